@@ -1,0 +1,45 @@
+// Copies and formats into fixed character buffers at the boundaries of the system.
+//
+// Every function here terminates the buffer and never writes past its end; each reports
+// whether the text had to be cut. This is the only place that fills a fixed char array.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tess {
+
+// Copies `text` into `out` with a terminating zero, cut to fit. Returns false when cut.
+// An empty `out` receives nothing.
+bool copyText(std::span<char> out, std::string_view text);
+
+// Like copyText, but never cuts between the two bytes of a double-byte character of the
+// process's ANSI code page (Windows only; elsewhere the same as copyText).
+bool copyTextDbcs(std::span<char> out, std::string_view text);
+
+// printf-style formatting into `out`, cut to fit. Returns false when cut or on a bad format.
+bool formatText(std::span<char> out, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+bool formatTextV(std::span<char> out, const char* format, va_list args);
+
+// printf-style formatting into a string of any length.
+std::string formatString(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+std::string formatStringV(const char* format, va_list args);
+
+// The text of a fixed buffer up to its first zero, or the whole buffer when it has none.
+std::string_view fixedText(std::span<const char> buffer);
+
+// Case-insensitive comparison of ASCII letters, as field and section names are compared.
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace tess
