@@ -47,3 +47,36 @@ function(tess_test name)
                          PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 120)
   endif()
 endfunction()
+
+# tess_bench(name SOURCES ... [LIBS ...] [DEPENDS ...]): a program that prints one line per figure,
+# "name ratio limit", and exits nonzero when a figure misses its limit. Run by ./dev bench.
+function(tess_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(bench_${name} ${ARG_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE tess_options ${ARG_LIBS})
+  if(ARG_DEPENDS)
+    add_dependencies(bench_${name} ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# tess_fuzz(name SOURCES ... [LIBS ...]): a libFuzzer target of the host preset, run by ./dev fuzz.
+function(tess_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(WIN32)
+    return()
+  endif()
+  add_executable(fuzz_${name} ${ARG_SOURCES})
+  target_link_libraries(fuzz_${name} PRIVATE tess_options ${ARG_LIBS})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# nlohmann/json for the stand-ins' stores. Only its own folder is linked into the build tree:
+# the host's include folder must never reach the cross compiler.
+set(TESS_JSON_INCLUDE ${CMAKE_BINARY_DIR}/third-party/include)
+if(NOT EXISTS ${TESS_JSON_INCLUDE}/nlohmann)
+  file(MAKE_DIRECTORY ${TESS_JSON_INCLUDE})
+  file(CREATE_LINK /usr/include/nlohmann ${TESS_JSON_INCLUDE}/nlohmann SYMBOLIC)
+endif()
+add_library(tess_json INTERFACE)
+target_include_directories(tess_json SYSTEM INTERFACE ${TESS_JSON_INCLUDE})
