@@ -11,7 +11,8 @@ add_library(tess_options INTERFACE)
 target_compile_options(tess_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 target_compile_definitions(tess_options INTERFACE _GLIBCXX_ASSERTIONS)
 if(WIN32)
-  target_compile_definitions(tess_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  target_compile_definitions(tess_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601
+                                                    __USE_MINGW_ANSI_STDIO=1)
   target_compile_options(tess_options INTERFACE -fsanitize=undefined -fsanitize-undefined-trap-on-error
                                                 -fstack-protector-strong)
   target_link_options(tess_options INTERFACE -static -fstack-protector-strong)

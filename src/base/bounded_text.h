@@ -10,6 +10,15 @@
 #include <string>
 #include <string_view>
 
+// printf-style checking of format strings; MinGW formats with its C99 printf, not msvcrt's.
+#if defined(__MINGW32__)
+#define TESS_PRINTF(fmtIndex, argIndex) __attribute__((format(gnu_printf, fmtIndex, argIndex)))
+#elif defined(__GNUC__)
+#define TESS_PRINTF(fmtIndex, argIndex) __attribute__((format(printf, fmtIndex, argIndex)))
+#else
+#define TESS_PRINTF(fmtIndex, argIndex)
+#endif
+
 namespace tess {
 
 // Copies `text` into `out` with a terminating zero, cut to fit. Returns false when cut.
@@ -21,19 +30,11 @@ bool copyText(std::span<char> out, std::string_view text);
 bool copyTextDbcs(std::span<char> out, std::string_view text);
 
 // printf-style formatting into `out`, cut to fit. Returns false when cut or on a bad format.
-bool formatText(std::span<char> out, const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 2, 3)))
-#endif
-    ;
+bool formatText(std::span<char> out, const char* format, ...) TESS_PRINTF(2, 3);
 bool formatTextV(std::span<char> out, const char* format, va_list args);
 
 // printf-style formatting into a string of any length.
-std::string formatString(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
+std::string formatString(const char* format, ...) TESS_PRINTF(1, 2);
 std::string formatStringV(const char* format, va_list args);
 
 // The text of a fixed buffer up to its first zero, or the whole buffer when it has none.

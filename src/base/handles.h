@@ -9,9 +9,12 @@
 
 namespace tess {
 
-template <typename T, T Invalid, auto Close>
+// Traits name a handle type, its "none" value and how it is freed.
+template <typename Traits>
 class UniqueHandle {
  public:
+  using T = typename Traits::Type;
+
   UniqueHandle() = default;
   explicit UniqueHandle(T handle) : handle_(handle) {}
   UniqueHandle(const UniqueHandle&) = delete;
@@ -24,7 +27,7 @@ class UniqueHandle {
   ~UniqueHandle() { reset(); }
 
   T get() const { return handle_; }
-  explicit operator bool() const { return handle_ != Invalid; }
+  explicit operator bool() const { return handle_ != Traits::invalid(); }
 
   // The address of the slot, for APIs that return a handle through an out parameter.
   T* put() {
@@ -32,18 +35,31 @@ class UniqueHandle {
     return &handle_;
   }
 
-  T release() { return std::exchange(handle_, Invalid); }
+  T release() { return std::exchange(handle_, Traits::invalid()); }
 
-  void reset(T handle = Invalid) {
+  void reset(T handle = Traits::invalid()) {
     const T old = std::exchange(handle_, handle);
-    if (old != Invalid) Close(old);
+    if (old != Traits::invalid()) Traits::close(old);
   }
 
  private:
-  T handle_ = Invalid;
+  T handle_ = Traits::invalid();
 };
 
-namespace handle_detail {
+namespace handle_traits {
+template <typename H, void (*Close)(H)>
+struct NullIsNone {
+  using Type = H;
+  static H invalid() { return nullptr; }
+  static void close(H h) { Close(h); }
+};
+template <void (*Close)(HANDLE)>
+struct InvalidValueIsNone {
+  using Type = HANDLE;
+  static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
+  static void close(HANDLE h) { Close(h); }
+};
+
 inline void closeHandle(HANDLE h) { ::CloseHandle(h); }
 inline void closeKey(HKEY k) { ::RegCloseKey(k); }
 inline void freeModule(HMODULE m) { ::FreeLibrary(m); }
@@ -54,21 +70,21 @@ inline void destroyWindow(HWND w) { ::DestroyWindow(w); }
 inline void deleteObject(HGDIOBJ o) { ::DeleteObject(o); }
 inline void destroyIcon(HICON i) { ::DestroyIcon(i); }
 inline void deleteDc(HDC dc) { ::DeleteDC(dc); }
-}  // namespace handle_detail
+}  // namespace handle_traits
 
 // Kernel objects that use null for "none": events, threads, mutexes, processes.
-using UniqueKernelHandle = UniqueHandle<HANDLE, nullptr, handle_detail::closeHandle>;
+using UniqueKernelHandle = UniqueHandle<handle_traits::NullIsNone<HANDLE, handle_traits::closeHandle>>;
 // Files and serial ports, which use INVALID_HANDLE_VALUE.
-using UniqueFileHandle = UniqueHandle<HANDLE, INVALID_HANDLE_VALUE, handle_detail::closeHandle>;
-using UniqueFindHandle = UniqueHandle<HANDLE, INVALID_HANDLE_VALUE, handle_detail::findClose>;
-using UniqueRegKey = UniqueHandle<HKEY, nullptr, handle_detail::closeKey>;
-using UniqueModule = UniqueHandle<HMODULE, nullptr, handle_detail::freeModule>;
-using UniqueGlobal = UniqueHandle<HGLOBAL, nullptr, handle_detail::globalFree>;
-using UniqueLocal = UniqueHandle<HLOCAL, nullptr, handle_detail::localFree>;
-using UniqueWindow = UniqueHandle<HWND, nullptr, handle_detail::destroyWindow>;
-using UniqueGdiObject = UniqueHandle<HGDIOBJ, nullptr, handle_detail::deleteObject>;
-using UniqueIcon = UniqueHandle<HICON, nullptr, handle_detail::destroyIcon>;
-using UniqueDc = UniqueHandle<HDC, nullptr, handle_detail::deleteDc>;
+using UniqueFileHandle = UniqueHandle<handle_traits::InvalidValueIsNone<handle_traits::closeHandle>>;
+using UniqueFindHandle = UniqueHandle<handle_traits::InvalidValueIsNone<handle_traits::findClose>>;
+using UniqueRegKey = UniqueHandle<handle_traits::NullIsNone<HKEY, handle_traits::closeKey>>;
+using UniqueModule = UniqueHandle<handle_traits::NullIsNone<HMODULE, handle_traits::freeModule>>;
+using UniqueGlobal = UniqueHandle<handle_traits::NullIsNone<HGLOBAL, handle_traits::globalFree>>;
+using UniqueLocal = UniqueHandle<handle_traits::NullIsNone<HLOCAL, handle_traits::localFree>>;
+using UniqueWindow = UniqueHandle<handle_traits::NullIsNone<HWND, handle_traits::destroyWindow>>;
+using UniqueGdiObject = UniqueHandle<handle_traits::NullIsNone<HGDIOBJ, handle_traits::deleteObject>>;
+using UniqueIcon = UniqueHandle<handle_traits::NullIsNone<HICON, handle_traits::destroyIcon>>;
+using UniqueDc = UniqueHandle<handle_traits::NullIsNone<HDC, handle_traits::deleteDc>>;
 
 // Holds a critical section for the life of the scope.
 class CriticalSectionLock {

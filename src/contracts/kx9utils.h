@@ -7,6 +7,8 @@
 
 #include <ctime>
 
+#include "base/bounded_text.h"
+
 #if defined(KX9UTILS_BUILDING)
 #define KX9UTILS_API extern "C" __declspec(dllexport)
 #else
@@ -16,16 +18,16 @@
 // Log levels; a log writes a line when its level bit is in the configured mask.
 enum Kx9LogLevel : int {
   kLogError = 1,
-  kLogSummary = 2,   // also begin and end markers
-  kLogInfo = 4,      // also API entry and exit
-  kLogDetail = 8,    // also hex dumps
+  kLogSummary = 2,  // also begin and end markers
+  kLogInfo = 4,     // also API entry and exit
+  kLogDetail = 8,   // also hex dumps
   kLogTrace = 16,
 };
 
 struct FieldTableEntry;  // one row of a phone field table
 
 KX9UTILS_API void FWNLog_Initialize(char* name, char* reserved1, int* reserved2);
-KX9UTILS_API void FWNLog_Printf(int level, const char* format, ...);
+KX9UTILS_API void FWNLog_Printf(int level, const char* format, ...) TESS_PRINTF(2, 3);
 KX9UTILS_API void FWNLogWriteString(int level, const char* text, const char* sourceFile, int line);
 KX9UTILS_API void FWNLog_WriteHex(int level, unsigned char* data, long length, char* title);
 
@@ -41,8 +43,8 @@ KX9UTILS_API void ConvertString_GSM_2_ISOASCII(const char* src, int length, char
 KX9UTILS_API void ConvertString_ISOASCII_2_GSM(const char* src, char* dst, int* length);
 KX9UTILS_API void CleanseGSMString(const char* src, char* dst, BYTE* changed);
 
-KX9UTILS_API void CopyField_BufferToFieldValue(const FieldTableEntry* row, const void* src, void* value, BYTE* more,
-                                               BYTE* empty);
+KX9UTILS_API void CopyField_BufferToFieldValue(const FieldTableEntry* row, const void* src, void* value,
+                                               BYTE* more, BYTE* empty);
 KX9UTILS_API void CopyField_FieldValueToBuffer(const FieldTableEntry* row, const void* value, void* dst);
 
 KX9UTILS_API void GetEngineDateStringFromUlongDate(unsigned long date, char* text);
