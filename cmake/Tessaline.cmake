@@ -30,6 +30,11 @@ function(tess_library name kind)
   if(ARG_DEF)
     target_sources(${name} PRIVATE ${ARG_DEF})
     set_target_properties(${name} PROPERTIES PREFIX "")
+    # The export table is a contract: it must match the .def file exactly, in both widths.
+    add_custom_command(TARGET ${name} POST_BUILD
+                       COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-exports.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:${name}>
+                               ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DEF}
+                       VERBATIM)
   endif()
 endfunction()
 
