@@ -76,6 +76,7 @@ TEST(Log, LinesFromManyThreadsStayWhole) {
   useLog(kLogError);
   constexpr int kThreads = 8, kLinesEach = 200;
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([t] {
       for (int i = 0; i < kLinesEach; ++i) FWNLog_Printf(kLogError, "thread %d line %d end", t, i);
