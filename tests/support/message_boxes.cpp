@@ -49,6 +49,25 @@ bool isMessageBox(HWND window) {
   return onlyButtons;
 }
 
+BOOL CALLBACK findDefault(HWND child, LPARAM found) {
+  char childClass[32] = {};
+  GetClassNameA(child, childClass, sizeof childClass);
+  if (lstrcmpiA(childClass, "Button") == 0 &&
+      (GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+    *reinterpret_cast<int*>(found) = GetDlgCtrlID(child);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int defaultButton(HWND box) {
+  int found = 0;
+  EnumChildWindows(box, findDefault, reinterpret_cast<LPARAM>(&found));
+  if (found) return found;
+  const LRESULT def = SendMessageA(box, DM_GETDEFID, 0, 0);
+  return HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+}
+
 BOOL CALLBACK answerBox(HWND window, LPARAM) {
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
@@ -59,10 +78,7 @@ BOOL CALLBACK answerBox(HWND window, LPARAM) {
     g_seen.push_back({windowText(window), windowText(GetDlgItem(window, kMessageBoxTextId))});
   }
   int button = g_answer.load();
-  if (!button || !GetDlgItem(window, button)) {
-    const LRESULT def = SendMessageA(window, DM_GETDEFID, 0, 0);
-    button = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
-  }
+  if (!button || !GetDlgItem(window, button)) button = defaultButton(window);
   PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
   return TRUE;
