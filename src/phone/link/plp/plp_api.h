@@ -102,7 +102,6 @@ class CPLPApi {
   bool ResetSentFlagOnNack(std::uint8_t nr);
   void PurgeReceiveQueueHead();
   void SendAck(const CPLPFrame& received);
-  void SendNack(std::uint8_t nr, std::uint32_t packetNumber);
   bool queueComposed(const std::optional<CPLPFrame>& frame);
   void clearQueues();
 
