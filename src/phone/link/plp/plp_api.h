@@ -100,7 +100,6 @@ class CPLPApi {
   void PurgeIFramesOnFlowControl(std::uint8_t ns);
   void PurgeConnectRequestFrame();
   bool ResetSentFlagOnNack(std::uint8_t nr);
-  void PurgeReceiveQueueHead();
   void SendAck(const CPLPFrame& received);
   bool queueComposed(const std::optional<CPLPFrame>& frame);
   void clearQueues();
@@ -132,8 +131,10 @@ class CPLPApi {
 
   HANDLE m_hEventSendThread = nullptr;
   HANDLE sendThread_ = nullptr, receiveThread_ = nullptr;
+  HMODULE sendModule_ = nullptr, receiveModule_ = nullptr;  // released by each thread at its end
   volatile std::uint8_t closing_ = 0;
   volatile std::uint8_t sendStop_ = 0, sendRunning_ = 0;
   volatile std::uint8_t receiveStop_ = 0, receiveRunning_ = 0;
   bool cableBreakListed_ = false;  // one DisconnectInd per thread start
+  std::uint32_t sentFrames_ = 0;   // numbers the frames put on the send queue
 };

@@ -41,6 +41,9 @@ inline constexpr int kMaxUserData = kMaxFrameSize - kDataHeaderSize - 1;
 // The largest data frame that a length field can announce before it is refused (L = 1023).
 inline constexpr int kMaxReadableFrame = 1029;
 
+// A frame whose retry count passes this is dropped.
+inline constexpr int kMaxRetryCount = 4;
+
 inline constexpr std::uint8_t kSequenceModulus = 62;  // numbers run 0 to 61
 std::uint8_t nextSequence(std::uint8_t n);            // 61 is followed by 0
 std::uint8_t previousSequence(std::uint8_t n);        // 0 is preceded by 61

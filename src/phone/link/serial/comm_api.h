@@ -47,6 +47,8 @@ class CCommApi {
   // receiver. 0, or 1, 3, 5, 7 (link result codes).
   int InitializeConnection();
   int Shutdown();
+  // Ends a wait of the receiving thread in the transport, so that it can see it is to stop.
+  void Interrupt();
   int Send(std::span<const std::uint8_t> frame, std::uint32_t packetNumber);
   // The next whole frame. `buffer` holds at least plp::kMaxReadableFrame bytes.
   int Receive(std::span<std::uint8_t> buffer, int* length, std::uint32_t* packetNumber);
