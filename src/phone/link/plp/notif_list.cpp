@@ -1,8 +1,8 @@
 // The notification list: what the link threads tell the session layer, oldest first.
 
+#include "base/handles.h"
 #include "phone/link/plp/link_log.h"
 #include "phone/link/plp/plp_api.h"
-#include "phone/link/plp/section_lock.h"
 
 namespace {
 constexpr std::size_t kDescriptionLimit = 225;
@@ -34,20 +34,20 @@ std::int32_t NotifList::GetClear() {
 }
 
 int NotifList::Count() {
-  SectionLock guard(lock_);
+  tess::CriticalSectionLock guard(lock_);
   return static_cast<int>(values_.size());
 }
 
 void NotifList::Clear() {
   {
-    SectionLock guard(lock_);
+    tess::CriticalSectionLock guard(lock_);
     values_.clear();
   }
   plp::logLine(plp::kLogTrace, "Count 0 ");
 }
 
 std::string NotifList::Describe() {
-  SectionLock guard(lock_);
+  tess::CriticalSectionLock guard(lock_);
   return describeLocked();
 }
 

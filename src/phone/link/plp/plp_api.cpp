@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/handles.h"
 #include "phone/link/plp/link_log.h"
-#include "phone/link/plp/section_lock.h"
 #include "phone/link/serial/comm_api.h"
 
 namespace {
@@ -53,7 +53,7 @@ int CPLPApi::PLP_Open() {
   clearQueues();
   notifications_.Clear();
   {
-    SectionLock guard(linkLock_);
+    tess::CriticalSectionLock guard(linkLock_);
     link_.state = PLPState::None;
     link_.flowOn = true;
     link_.forgetLastAccepted();
@@ -90,7 +90,7 @@ bool CPLPApi::queueComposed(const std::optional<CPLPFrame>& frame) {
 }
 
 int CPLPApi::PLP_ConnectRequest() {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   if (link_.state != PLPState::None) {
     plp::logLine(plp::kLogError, "Clt : PLPConnectRequest() : Wrong state. Exp Idle current %s\n",
                  GetStateName(static_cast<std::int32_t>(link_.state)));
@@ -104,7 +104,7 @@ int CPLPApi::PLP_ConnectRequest() {
 }
 
 int CPLPApi::PLP_ConnectResponse() {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   if (link_.state != PLPState::Connected) {
     plp::logLine(plp::kLogError, "%s : PLP_ConnectResponse() : Wrong state. Exp Connected actual %s\n",
                  Side(), GetStateName(static_cast<std::int32_t>(link_.state)));
@@ -114,7 +114,7 @@ int CPLPApi::PLP_ConnectResponse() {
 }
 
 int CPLPApi::PLP_SendPacket(std::span<const std::uint8_t> userData, std::uint32_t* packetNumber) {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   if (link_.state != PLPState::Connected) {
     plp::logLine(plp::kLogError, "%s : PLP_SendPacket() : Wrong state Expected Connected. Current %s", Side(),
                  GetStateName(static_cast<std::int32_t>(link_.state)));
@@ -141,7 +141,7 @@ int CPLPApi::PLP_ReceivePacket(std::span<std::uint8_t> buffer, int* length, std:
   CPLPFrame frame;
   int left = 0;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     if (receiveQueue_.empty()) return 1;
     frame = receiveQueue_.front();
     receiveQueue_.pop_front();
@@ -172,7 +172,7 @@ int CPLPApi::PLP_ReceivePacket(std::span<std::uint8_t> buffer, int* length, std:
 }
 
 int CPLPApi::PLP_DisconnectRequest() {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   if (link_.state != PLPState::Connected) {
     plp::logLine(plp::kLogError, "Clt : PLP_DisconnectRequest() : Bad state %ld\n",
                  static_cast<long>(link_.state));
@@ -183,33 +183,33 @@ int CPLPApi::PLP_DisconnectRequest() {
 }
 
 int CPLPApi::PLP_DisconnectInd() {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   link_.state = PLPState::None;
   return queueComposed(plp::composeBare(plp::kDisconnectInd)) ? 0 : 1;
 }
 
 PLPState CPLPApi::GetLinkState() {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   return link_.state;
 }
 
 void CPLPApi::SetLinkState(PLPState state) {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   link_.state = state;
 }
 
 std::uint8_t CPLPApi::Window() {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   return link_.window;
 }
 
 std::uint16_t CPLPApi::MaxFrameSize() {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   return link_.maxFrameSize;
 }
 
 void CPLPApi::SendAck(const CPLPFrame& received) {
-  SectionLock guard(linkLock_);
+  tess::CriticalSectionLock guard(linkLock_);
   const std::uint8_t nr = plp::ackNumberFor(received.byte2());
   plp::logLine(plp::kLogDetail, "%s : **** Sending Ack to #%lu, Ns 0x%X, Nr 0x%X", Side(),
                ul(received.packetNumber), received.byte2(), nr);

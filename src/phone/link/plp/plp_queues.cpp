@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "base/handles.h"
 #include "phone/link/plp/link_log.h"
 #include "phone/link/plp/plp_api.h"
-#include "phone/link/plp/section_lock.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::uint32_t CPLPApi::AddToSendQueue(CPLPFrame frame) {
   std::uint32_t number = 0;
   {
     // Numbered under the lock, so the queue stays in the order of its numbers.
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     number = ++sentFrames_;
     frame.packetNumber = number;
     frame.retryCount += 1;
@@ -35,7 +35,7 @@ std::uint32_t CPLPApi::AddToSendQueue(CPLPFrame frame) {
 void CPLPApi::AddToReceiveQueue(const CPLPFrame& frame) {
   int size = 0;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     receiveQueue_.push_back(frame);
     size = static_cast<int>(receiveQueue_.size());
   }
@@ -46,7 +46,7 @@ void CPLPApi::AddToReceiveQueue(const CPLPFrame& frame) {
 void CPLPApi::PurgeReceiveAndNotificationQueue() {
   bool dropped = false;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     dropped = !receiveQueue_.empty();
     receiveQueue_.clear();
   }
@@ -56,23 +56,23 @@ void CPLPApi::PurgeReceiveAndNotificationQueue() {
 }
 
 void CPLPApi::clearQueues() {
-  SectionLock guard(queueLock_);
+  tess::CriticalSectionLock guard(queueLock_);
   sendQueue_.clear();
   receiveQueue_.clear();
 }
 
 int CPLPApi::ReceiveQueueSize() {
-  SectionLock guard(queueLock_);
+  tess::CriticalSectionLock guard(queueLock_);
   return static_cast<int>(receiveQueue_.size());
 }
 
 int CPLPApi::SendQueueSize() {
-  SectionLock guard(queueLock_);
+  tess::CriticalSectionLock guard(queueLock_);
   return static_cast<int>(sendQueue_.size());
 }
 
 std::vector<CPLPFrame> CPLPApi::ReceiveQueueCopy() {
-  SectionLock guard(queueLock_);
+  tess::CriticalSectionLock guard(queueLock_);
   return {receiveQueue_.begin(), receiveQueue_.end()};
 }
 
@@ -80,7 +80,7 @@ void CPLPApi::PurgeIFrame(std::uint8_t ns) {
   std::uint32_t number = 0;
   int size = 0;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     const auto it = std::find_if(sendQueue_.begin(), sendQueue_.end(),
                                  [ns](const CPLPFrame& f) { return isSentData(f) && f.byte2() == ns; });
     if (it != sendQueue_.end()) {
@@ -99,7 +99,7 @@ void CPLPApi::PurgeIFrame(std::uint8_t ns) {
 void CPLPApi::PurgeIFramesOnFlowControl(std::uint8_t ns) {
   std::vector<std::uint32_t> removed;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     std::erase_if(sendQueue_, [&](const CPLPFrame& f) {
       const bool drop = isSentData(f) && f.byte2() != ns;
       if (drop) removed.push_back(f.packetNumber);
@@ -112,7 +112,7 @@ void CPLPApi::PurgeIFramesOnFlowControl(std::uint8_t ns) {
 }
 
 void CPLPApi::PurgeConnectRequestFrame() {
-  SectionLock guard(queueLock_);
+  tess::CriticalSectionLock guard(queueLock_);
   const auto it = std::find_if(sendQueue_.begin(), sendQueue_.end(),
                                [](const CPLPFrame& f) { return f.sent && f.command() == plp::kConnectReq; });
   if (it != sendQueue_.end()) sendQueue_.erase(it);
@@ -122,7 +122,7 @@ bool CPLPApi::ResetSentFlagOnNack(std::uint8_t nr) {
   CPLPFrame resent;
   bool found = false, dropped = false;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     const auto it = std::find_if(sendQueue_.begin(), sendQueue_.end(),
                                  [nr](const CPLPFrame& f) { return isSentData(f) && f.byte2() == nr; });
     if (it != sendQueue_.end()) {

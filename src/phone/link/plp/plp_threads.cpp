@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "base/handles.h"
 #include "phone/link/plp/link_log.h"
 #include "phone/link/plp/plp_api.h"
-#include "phone/link/plp/section_lock.h"
 #include "phone/link/serial/comm_api.h"
 
 namespace {
@@ -131,7 +131,7 @@ void CPLPApi::PLPApi_SendEvents() {
     DWORD elapsed = 0;
     int size = 0;
     {
-      SectionLock guard(queueLock_);
+      tess::CriticalSectionLock guard(queueLock_);
       auto it = sendQueue_.begin();
       while (it != sendQueue_.end() && it->packetNumber <= after) ++it;
       if (it == sendQueue_.end()) break;
@@ -208,7 +208,7 @@ void CPLPApi::PLPApi_ReceiveThread() {
 }
 
 void CPLPApi::handleReceived(std::span<const std::uint8_t> bytes, std::uint32_t number) {
-  SectionLock analysis(analysisLock_);
+  tess::CriticalSectionLock analysis(analysisLock_);
   CPLPFrame frame;
   if (!frame.Assign(bytes, number)) {
     plp::logLine(plp::kLogError, "%s : PLPApi_ReceiveThread() #%lu length %lu dropped", Side(), ul(number),
@@ -217,7 +217,7 @@ void CPLPApi::handleReceived(std::span<const std::uint8_t> bytes, std::uint32_t 
   }
   plp::Analysis out;
   {
-    SectionLock guard(linkLock_);
+    tess::CriticalSectionLock guard(linkLock_);
     Actions actions(*this);
     out = plp::AnalyzeReceivedPacket(link_, frame, actions, Side());
   }

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "base/bounded_text.h"
+#include "base/handles.h"
 #include "contracts/kx9utils.h"
 #include "phone/link/plp/link_log.h"
-#include "phone/link/plp/section_lock.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ int CCommApi::InitializeConnection() {
   if (!emulator_) return Comm_Open(portName_);
   // Frames of an earlier connection do not belong to this one.
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     receiveQueue_.clear();
   }
   bShuttingDown = 0;
@@ -159,7 +159,7 @@ int CCommApi::Receive(std::span<std::uint8_t> buffer, int* length, std::uint32_t
   // is taken at once, not after the next time-out.
   bool empty = false;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     empty = receiveQueue_.empty();
     if (empty) ResetEvent(m_hEventReceive);
   }
@@ -170,7 +170,7 @@ int CCommApi::Receive(std::span<std::uint8_t> buffer, int* length, std::uint32_t
   }
   CPLPFrame head;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     if (receiveQueue_.empty()) return 1;
     head = receiveQueue_.front();
   }
@@ -191,7 +191,7 @@ int CCommApi::EntryPoint(std::span<const std::uint8_t> frame, std::uint32_t pack
   }
   int size = 0;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     receiveQueue_.push_back(element);
     size = static_cast<int>(receiveQueue_.size());
   }
@@ -207,7 +207,7 @@ void CCommApi::PurgeReceiveQueue() {
   int size = 0;
   bool purged = false;
   {
-    SectionLock guard(queueLock_);
+    tess::CriticalSectionLock guard(queueLock_);
     if (!receiveQueue_.empty()) {
       number = receiveQueue_.front().packetNumber;
       receiveQueue_.pop_front();
