@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace phone {
@@ -17,5 +19,10 @@ class ApduResponder {
   // Called on the phone's link thread, one request at a time.
   virtual std::vector<Apdu> respond(std::span<const std::uint8_t> request) = 0;
 };
+
+// The responder of the served phone (Tarnwick.dll and the pseudo-terminal), made from the
+// phone's JSON settings. The data model defines it; without the model, the trivial responder
+// does.
+std::unique_ptr<ApduResponder> makePhoneResponder(std::string_view settingsJson);
 
 }  // namespace phone
