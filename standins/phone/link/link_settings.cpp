@@ -1,6 +1,5 @@
 #include "link_settings.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -31,9 +30,8 @@ LinkSettings parseLinkSettings(std::string_view text) {
   return settings;
 }
 
-std::string readPhoneSettings() {
-  const char* path = std::getenv("TESS_PHONE_CONFIG");
-  if (!path || !*path) return {};
+std::string readPhoneSettings(const std::string& path) {
+  if (path.empty()) return {};
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();

@@ -20,8 +20,10 @@ struct LinkSettings {
 
 LinkSettings parseLinkSettings(std::string_view json);
 
-// The phone's settings text: the file named by the environment variable TESS_PHONE_CONFIG, or
-// empty when it is not set or cannot be read.
-std::string readPhoneSettings();
+// The environment variable that names the phone's settings file.
+inline constexpr const char kPhoneSettingsVariable[] = "TESS_PHONE_CONFIG";
+
+// The text of the settings file, or empty when there is none or it cannot be read.
+std::string readPhoneSettings(const std::string& path);
 
 }  // namespace phone

@@ -24,10 +24,16 @@ constexpr DWORD kTickMs = 10;
 
 std::uint32_t nowMs() { return GetTickCount(); }
 
+std::string settingsPath() {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA(phone::kPhoneSettingsVariable, path, sizeof path);
+  return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
+
 class Phone {
  public:
   explicit Phone(TarnwickFrameFunction deliver) : deliver_(deliver) {
-    const std::string settingsText = phone::readPhoneSettings();
+    const std::string settingsText = phone::readPhoneSettings(settingsPath());
     const auto settings = phone::parseLinkSettings(settingsText);
     responder_ = phone::makePhoneResponder(settingsText);
     link_ = std::make_unique<phone::PhoneLinkEnd>(
