@@ -1,0 +1,29 @@
+// The link end's settings inside the phone's JSON settings:
+//   {"link": {"resendMs": 1000, "maxSends": 5,
+//             "faults": {"dropFrame": 3, "corruptFrame": 0, "repeatFrame": 0, "dropAck": 0,
+//                        "stallAt": 0, "abortAt": 0, "busyAt": 0, "alarmAt": 0,
+//                        "disconnectAt": 0, "noCarrier": false}}}
+// Anything missing keeps its default; text that is not JSON gives the defaults.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "phone_link.h"
+
+namespace phone {
+
+struct LinkSettings {
+  LinkFaults faults;
+  LinkTimings timings;
+};
+
+LinkSettings parseLinkSettings(std::string_view json);
+
+// The environment variable that names the phone's settings file.
+inline constexpr const char kPhoneSettingsVariable[] = "TESS_PHONE_CONFIG";
+
+// The text of the settings file, or empty when there is none or it cannot be read.
+std::string readPhoneSettings(const std::string& path);
+
+}  // namespace phone
