@@ -10,6 +10,8 @@
 #include <new>
 #include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace tess::com {
 
@@ -22,7 +24,8 @@ HRESULT canUnloadNow();
 void setModule(HMODULE module);
 HMODULE module();
 std::wstring modulePath();
-std::wstring moduleFolder();  // with a trailing backslash
+std::wstring moduleFolder();     // with a trailing backslash
+std::string moduleFolderAnsi();  // the same in the ANSI code page
 
 // A counted object that holds the module while it lives. Derived classes answer
 // QueryInterface through queryInterface() and keep their interfaces as bases.
@@ -35,27 +38,61 @@ class RefCounted {
  protected:
   virtual ~RefCounted() { unlockModule(); }
   ULONG addRefImpl() { return ++refs_; }
-  ULONG releaseImpl() {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
+  ULONG releaseRef() { return --refs_; }
 
  private:
   std::atomic<ULONG> refs_{1};
 };
+
+// The one place that allocates COM objects: a new T holding one reference, or null when memory
+// runs out. The object frees itself at its last Release.
+template <typename T, typename... Args>
+T* make(Args&&... args) {
+  return new (std::nothrow) T(std::forward<Args>(args)...);
+}
 
 // Creates a T (constructed with one reference) and asks it for `iid`.
 template <typename T>
 HRESULT createInstance(REFIID iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
-  T* object = new (std::nothrow) T();
+  T* object = make<T>();
   if (!object) return E_OUTOFMEMORY;
   const HRESULT hr = object->QueryInterface(iid, out);
   object->Release();
   return hr;
 }
+
+// A COM object that implements `Interfaces` (the first is its IUnknown). QueryInterface answers
+// each listed interface by its __uuidof; baseInterface() may add the IIDs of their bases.
+template <typename... Interfaces>
+class ComObject : public Interfaces..., public RefCounted {
+ public:
+  ULONG STDMETHODCALLTYPE AddRef() override { return addRefImpl(); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = releaseRef();
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (IsEqualIID(iid, IID_IUnknown)) *out = static_cast<First*>(this);
+    ((*out == nullptr && IsEqualIID(iid, __uuidof(Interfaces)) ? void(*out = static_cast<Interfaces*>(this))
+                                                               : void()),
+     ...);
+    if (!*out) *out = baseInterface(iid);
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+
+ protected:
+  virtual void* baseInterface(REFIID) { return nullptr; }
+
+ private:
+  using First = std::tuple_element_t<0, std::tuple<Interfaces...>>;
+};
 
 using CreateFunction = HRESULT (*)(REFIID iid, void** out);
 

@@ -14,22 +14,9 @@ std::atomic<LONG> g_moduleLocks{0};
 
 HMODULE g_module = nullptr;
 
-class ClassFactory final : public IClassFactory, public RefCounted {
+class ClassFactory final : public ComObject<IClassFactory> {
  public:
   explicit ClassFactory(CreateFunction create) : create_(create) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-      *out = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return addRefImpl(); }
-  ULONG STDMETHODCALLTYPE Release() override { return releaseImpl(); }
 
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (!out) return E_POINTER;
@@ -134,6 +121,8 @@ std::wstring moduleFolder() {
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
+std::string moduleFolderAnsi() { return narrow(moduleFolder()); }
+
 std::string guidText(const GUID& guid) {
   return formatString("{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
                       static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0],
@@ -146,7 +135,7 @@ HRESULT getClassObject(std::span<const ClassInfo> classes, REFCLSID clsid, REFII
   *out = nullptr;
   for (const ClassInfo& info : classes) {
     if (!IsEqualCLSID(clsid, *info.clsid)) continue;
-    auto* factory = new (std::nothrow) ClassFactory(info.create);
+    auto* factory = make<ClassFactory>(info.create);
     if (!factory) return E_OUTOFMEMORY;
     const HRESULT hr = factory->QueryInterface(iid, out);
     factory->Release();
