@@ -362,8 +362,9 @@ HRESULT Connector::WriteField(IField* field, LPSTR value) {
   const auto labelValue = phone_data::labelNumber(label.c_str());
   if (!labelValue) return report(__LINE__, phone::kEngineWriteError, phone::kWriteFailed);
 
+  // A replaced record starts blank on the phone, so it needs every field, as an added one does.
   bool changed = true;
-  if (importStatus_ != phone::JXSDK_ADD_REC && sectionInfo_) {
+  if (importStatus_ == phone::JXSDK_UPDATE_REC && sectionInfo_) {
     int engineChanged = 1;
     if (SUCCEEDED(sectionInfo_->IsFieldChanged(label.data(), &engineChanged))) changed = engineChanged != 0;
   }

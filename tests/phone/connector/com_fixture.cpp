@@ -35,3 +35,30 @@ bool classesKeyExists(const std::string& key) {
 }
 
 }  // namespace tess::test
+
+#include "support/test_env.h"
+
+namespace tess::test {
+
+RegisteredClass::RegisteredClass(const std::string& dll, REFCLSID clsid) {
+  module_ = LoadLibraryA((binDir() / dll).string().c_str());
+  if (!module_) return;
+  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  const auto get =
+      reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
+  IClassFactory* factory = nullptr;
+  if (!get || FAILED(get(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)))) return;
+  CoRegisterClassObject(clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
+  factory->Release();
+}
+
+RegisteredClass::RegisteredClass(REFCLSID clsid, IClassFactory* factory) {
+  CoRegisterClassObject(clsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
+}
+
+RegisteredClass::~RegisteredClass() {
+  if (cookie_) CoRevokeClassObject(cookie_);
+  // The module stays loaded: objects of it may outlive the test's last reference here.
+}
+
+}  // namespace tess::test
