@@ -2,8 +2,8 @@
 // pointed at the test's own HKEY_CURRENT_USER\Software\Classes, and registry reads.
 #pragma once
 
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
