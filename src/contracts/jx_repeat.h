@@ -1,0 +1,48 @@
+// JXRepeatRule: the in-memory form of a record's repeat rule as the translators and the SDK pass
+// it: the 144 stored bytes of _repBasic, and beside them the excluded days of _repExcl.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+
+// The stored bytes, little-endian (see sdk/repeat/repeat_rule.h for the meaning of each).
+struct JXRepeatBasic {
+  std::int16_t type;
+  std::int32_t start;  // day number
+  std::int32_t stop;   // day number, -1 no end
+  std::int16_t frequency;
+  std::int16_t duration;
+  char startField[31];
+  char endField[31];
+  std::int16_t dayOfPeriod;  // A
+  std::int16_t month;        // M
+  std::int16_t weekday;      // W
+  std::int16_t week;         // K
+  std::int16_t days[7];
+  std::int16_t months[12];
+  std::int16_t weeks[5];
+  std::int16_t exclusionCount;
+  std::uint8_t reserved[10];
+};
+
+#pragma pack(pop)
+
+// A rule with its exclusion list, which JXGetRepeat allocates and the caller frees.
+struct JXRepeatRule {
+  JXRepeatBasic basic;
+  void* exclusionMemory;     // HGLOBAL of the list, or null
+  std::int32_t* exclusions;  // basic.exclusionCount day numbers, or null
+};
+
+static_assert(sizeof(JXRepeatBasic) == 144);
+static_assert(offsetof(JXRepeatBasic, stop) == 6);
+static_assert(offsetof(JXRepeatBasic, frequency) == 10);
+static_assert(offsetof(JXRepeatBasic, startField) == 14);
+static_assert(offsetof(JXRepeatBasic, endField) == 45);
+static_assert(offsetof(JXRepeatBasic, dayOfPeriod) == 76);
+static_assert(offsetof(JXRepeatBasic, days) == 84);
+static_assert(offsetof(JXRepeatBasic, months) == 98);
+static_assert(offsetof(JXRepeatBasic, weeks) == 122);
+static_assert(offsetof(JXRepeatBasic, exclusionCount) == 132);

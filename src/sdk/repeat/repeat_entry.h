@@ -1,0 +1,39 @@
+// The SDK's entry points for repeat rules that work on the engine context: the next occurrence,
+// whether an item falls in a range, and its occurrence list.
+#pragma once
+
+#include <windows.h>
+
+#include "contracts/jx_context.h"
+#include "contracts/jx_repeat.h"
+#include "contracts/jx_status.h"
+#include "sdk/repeat/repeat_rule.h"
+
+// The occurrence after *previous (-1: the first one), stored in both *next and *previous; for a
+// single item *next holds the start and is left as it is. 0 or 4008.
+JXStatus JXRepeatNext(const JXRepeatRule* rule, std::int32_t* next, std::int32_t* previous);
+
+// 1 when the rule has an occurrence day in the range, 0 when none, else an error.
+JXStatus JXUnfold(JXEnvContext* context, std::int32_t rangeStart, std::int32_t rangeEnd,
+                  const JXRepeatRule* rule);
+
+// The occurrence list of `rule`: *count positive days, *entries in all (excluded days negative),
+// into the context's occurrence buffer, which *buffer is pointed at. A range start of -1 takes the
+// context's range. 0, 4003, 4008, 4094 or 4129.
+JXStatus JXUnfoldItem(JXEnvContext* context, const JXRepeatRule* rule, int wanted, std::int32_t today,
+                      std::int32_t rangeStart, std::int32_t rangeEnd, const std::int16_t* limits,
+                      const std::int32_t** buffer, int* count, int* entries);
+
+// Frees the occurrence buffer at the end of the session.
+void JXFreeOccurrences(JXEnvContext* context);
+
+namespace tess::sdk {
+
+// The portable rule of a stored one, with its exclusion list.
+RepeatRule ruleOf(const JXRepeatRule& rule);
+
+// Context versions from which the repeat range and the instance limits are there.
+inline constexpr std::int16_t kContextVersionRepeatRange = 25;
+inline constexpr std::int16_t kContextVersionInstanceLimits = 26;
+
+}  // namespace tess::sdk
