@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "base/bounded_text.h"
+#include "base/handles.h"
 #include "contracts/organizer_resources.h"
 #include "org_store.h"
 #include "orgapi_standin.h"
-#include "owned_file.h"
 
 namespace tess::orgstandin {
 namespace {
@@ -36,7 +36,7 @@ struct OpenedFile {
   OrgHandle api = 0;
   std::string path;
   Store store;
-  OwnedFile lock;
+  UniqueFileHandle lock;
   std::int32_t mode = kOpenRead;
   bool dirty = false;
 };
@@ -286,8 +286,8 @@ OrgHandle __stdcall OrgAPIFileOpen(OrgHandle api, HWND owner, const char* name, 
       return failWith(s, kErrReadOnly, OrgHandle{0});
 
     const DWORD share = mode == kOpenExclusive ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
-    OwnedFile lock(CreateFileA(lockPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
-                               OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
+    tess::UniqueFileHandle lock(CreateFileA(lockPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, share,
+                                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr));
     if (!lock && GetLastError() == ERROR_SHARING_VIOLATION) return failWith(s, kErrFileInUse, OrgHandle{0});
     if (!lock && mode != kOpenRead) return failWith(s, kErrReadOnly, OrgHandle{0});
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/bounded_text.h"
-#include "owned_file.h"
+#include "base/handles.h"
 
 namespace tess::orgstandin {
 namespace {
@@ -342,8 +342,8 @@ std::string passwordHash(std::string_view password) {
 }
 
 std::optional<std::string> readWholeFile(const std::string& path, OrgError& error) {
-  OwnedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     const DWORD why = GetLastError();
     error = why == ERROR_SHARING_VIOLATION || why == ERROR_LOCK_VIOLATION ? orgapi::kErrFileInUse
@@ -506,8 +506,8 @@ bool Store::save(const std::string& path) const {
 
   const std::string temporary = path + ".tmp";
   {
-    OwnedFile file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (!file || !WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
         written != text.size() || !FlushFileBuffers(file.get())) {

@@ -6,7 +6,8 @@
 
 namespace tess::orgstandin {
 
-enum ControlOrdinal : int { kFailCall = 901, kCallCount = 902, kReset = 903 };
+// Below the API's own ordinals, which begin at 101.
+enum ControlOrdinal : int { kFailCall = 1, kCallCount = 2, kReset = 3 };
 
 // The `nth` call (1 = the next) of `ordinal` (0 = of any API call) from now fails: it returns
 // its failure value and sets the last error to `error`. An `nth` of 0 fails nothing.

@@ -68,8 +68,6 @@ std::unique_ptr<OrgApiLibrary> OrgApiLibrary::load(const std::string& path, std:
   return lib;
 }
 
-OrgApiLibrary::~OrgApiLibrary() { FreeLibrary(module_); }
-
 orgapi::NewRecordFn OrgApiLibrary::writerFor(std::int32_t kind) const {
   switch (kind) {
     case kCalendarKind:

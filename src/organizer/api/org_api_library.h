@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "base/handles.h"
 #include "contracts/orgapi.h"
 
 namespace tess::organizer {
@@ -16,11 +17,10 @@ class OrgApiLibrary {
   // the library does not load or an ordinal is missing; `problem` then says which.
   static std::unique_ptr<OrgApiLibrary> load(const std::string& path, std::string* problem = nullptr);
 
-  ~OrgApiLibrary();
   OrgApiLibrary(const OrgApiLibrary&) = delete;
   OrgApiLibrary& operator=(const OrgApiLibrary&) = delete;
 
-  HMODULE module() const { return module_; }
+  HMODULE module() const { return module_.get(); }
 
   orgapi::InitFn init = nullptr;                        // 101
   orgapi::TermFn term = nullptr;                        // 102
@@ -66,7 +66,7 @@ class OrgApiLibrary {
 
  private:
   explicit OrgApiLibrary(HMODULE module) : module_(module) {}
-  HMODULE module_;
+  UniqueModule module_;
 };
 
 }  // namespace tess::organizer
