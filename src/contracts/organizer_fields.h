@@ -13,6 +13,9 @@
 
 namespace tess::organizer {
 
+// Dated sections name their first two dates alike: field 6 "Date Time - Sta" and field 7
+// "Date Time - End", and their field 8 is "Description".
+
 // Section kinds (ordinal 305).
 enum SectionKind : std::int32_t {
   kNoSection = 0,
@@ -78,7 +81,7 @@ inline constexpr std::int32_t kCostRate = 12;
 inline constexpr std::int32_t kCustomer = 13;
 inline constexpr std::int32_t kProject = 14;
 inline constexpr std::int32_t kDuration = 15;
-inline constexpr std::int32_t kCompleted = 16;  // completion date, meaningful with status 4
+inline constexpr std::int32_t kDoneDate = 16;  // completion date, meaningful with status 4
 inline constexpr std::int32_t kStatus = 17;
 }  // namespace todo_field
 
@@ -87,7 +90,7 @@ enum ToDoStatus : std::uint32_t { kToDoCurrent = 0, kToDoActive = 1, kToDoFuture
 
 namespace anniversary_field {
 inline constexpr std::int32_t kDate = 6;
-inline constexpr std::int32_t kOriginalDate = 7;
+inline constexpr std::int32_t kEndDate = 7;
 inline constexpr std::int32_t kDescription = 8;
 inline constexpr std::int32_t kRepeatStyle = 9;
 inline constexpr std::int32_t kYears = 10;
@@ -160,7 +163,7 @@ inline constexpr std::int32_t kText = 7;
 namespace planner_field {
 inline constexpr std::int32_t kStart = 6;
 inline constexpr std::int32_t kEnd = 7;
-inline constexpr std::int32_t kKeyName = 8;
+inline constexpr std::int32_t kKeyName = 8;  // "Description": the Planner key name
 inline constexpr std::int32_t kColour = 9;
 inline constexpr std::int32_t kPattern = 10;
 inline constexpr std::int32_t kCostCode = 11;
@@ -225,8 +228,8 @@ inline constexpr auto kCalendarFields = withCommonFields(std::array{
 });
 
 inline constexpr auto kToDoFields = withCommonFields(std::array{
-    FieldSpec{"Start Date", todo_field::kStart, kDateTimeField},
-    FieldSpec{"Due Date", todo_field::kDue, kDateTimeField},
+    FieldSpec{"Date Time - Sta", todo_field::kStart, kDateTimeField},
+    FieldSpec{"Date Time - End", todo_field::kDue, kDateTimeField},
     FieldSpec{"Description", todo_field::kDescription, kTextField},
     FieldSpec{"Priority", todo_field::kPriority, kU8Field},
     FieldSpec{"Carry Forward", todo_field::kCarryForward, kU8Field},
@@ -235,13 +238,13 @@ inline constexpr auto kToDoFields = withCommonFields(std::array{
     FieldSpec{"Customer", todo_field::kCustomer, kTextField},
     FieldSpec{"Project", todo_field::kProject, kTextField},
     FieldSpec{"Duration", todo_field::kDuration, kU32Field},
-    FieldSpec{"Completed", todo_field::kCompleted, kDateTimeField},
+    FieldSpec{"Done Date", todo_field::kDoneDate, kDateTimeField},
     FieldSpec{"Status", todo_field::kStatus, kU32Field},
 });
 
 inline constexpr auto kAnniversaryFields = withCommonFields(std::array{
-    FieldSpec{"Date", anniversary_field::kDate, kDateTimeField},
-    FieldSpec{"Original Date", anniversary_field::kOriginalDate, kDateTimeField},
+    FieldSpec{"Date Time - Sta", anniversary_field::kDate, kDateTimeField},
+    FieldSpec{"Date Time - End", anniversary_field::kEndDate, kDateTimeField},
     FieldSpec{"Description", anniversary_field::kDescription, kTextField},
     FieldSpec{"Repeat Style", anniversary_field::kRepeatStyle, kU8Field},
     FieldSpec{"Years", anniversary_field::kYears, kU16Field},
@@ -312,9 +315,9 @@ inline constexpr auto kNotepadFields = withCommonFields(std::array{
 });
 
 inline constexpr auto kPlannerFields = withCommonFields(std::array{
-    FieldSpec{"Start Date", planner_field::kStart, kDateTimeField},
-    FieldSpec{"End Date", planner_field::kEnd, kDateTimeField},
-    FieldSpec{"Key Name", planner_field::kKeyName, kTextField},
+    FieldSpec{"Date Time - Sta", planner_field::kStart, kDateTimeField},
+    FieldSpec{"Date Time - End", planner_field::kEnd, kDateTimeField},
+    FieldSpec{"Description", planner_field::kKeyName, kTextField},
     FieldSpec{"Colour", planner_field::kColour, kU32Field},
     FieldSpec{"Pattern", planner_field::kPattern, kU32Field},
     FieldSpec{"Cost Code", planner_field::kCostCode, kTextField},
