@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contracts/organizer_fields.h"
+#include "organizer/values/field_names.h"
 
 namespace tess::organizer {
 namespace {
@@ -27,31 +28,16 @@ std::vector<std::string> columns(const std::string& line) {
   return out;
 }
 
-const std::set<std::string> kVirtualFields = {"AlarmDate",    "DisplayAlarm", "AlarmLaunch", "AlarmMessage",
-                                              "AlarmTime",    "AlarmTune",    "Completed",   "Time",
-                                              "ItemDuration", "EndDate",      "EndTime",     "SectionName"};
-const std::pair<std::string, std::string> kAliases[] = {{"UniqID", "__UniqID"},
-                                                        {"Confidential", "__fConfidential"},
-                                                        {"StartDateTime", "Date Time - Sta"},
-                                                        {"EndDateTime", "Date Time - End"},
-                                                        {"Subject", "Description"},
-                                                        {"OrgCostRate", "Cost Rate"},
-                                                        {"OrgCostCode", "Cost Code"},
-                                                        {"OrgPenciledIn", "Penciled In?"},
-                                                        {"OrgDontDoubleBook", "Dont Double Boo"},
-                                                        {"OrgRepeat", "Repeated Yearly"},
-                                                        {"$Busy", "Takes Time"}};
-
 const SectionLayout* layoutNamed(const std::string& name) {
   for (const auto& layout : kSectionLayouts)
     if (layout.defaultName == name) return &layout;
   return nullptr;
 }
 
-bool hasField(const SectionLayout& layout, const std::string& name) {
-  for (const auto& f : layout.fields)
-    if (f.name == name) return true;
-  return false;
+std::int32_t indexIn(const SectionLayout& layout, std::string_view name) {
+  for (std::size_t i = 0; i < layout.fields.size(); ++i)
+    if (layout.fields[i].name == name) return static_cast<std::int32_t>(i);
+  return kNoField;
 }
 
 TEST(OrganizerFieldLists, NameOnlyFieldsThePlugInCanReach) {
@@ -81,10 +67,9 @@ TEST(OrganizerFieldLists, NameOnlyFieldsThePlugInCanReach) {
     EXPECT_EQ(std::string("ABDNPTY").find(cols[3]) != std::string::npos && cols[3].size() == 1, true) << name;
     EXPECT_TRUE(seen.insert(name).second) << "twice: " << name;
 
-    bool reachable = name.starts_with("_") || kVirtualFields.contains(name) || hasField(*layout, name);
-    for (const auto& [alias, target] : kAliases)
-      if (alias == name) reachable = reachable || hasField(*layout, target);
-    EXPECT_TRUE(reachable) << layout->defaultName << ": " << name;
+    const bool internal = name.starts_with("_");
+    const auto found = findField(name, [&](std::string_view n) { return indexIn(*layout, n); });
+    EXPECT_TRUE(internal || found != kNoField) << layout->defaultName << ": " << name;
   }
   EXPECT_EQ(lists.size(), 7u);
 }
