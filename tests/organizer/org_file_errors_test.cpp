@@ -4,6 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <thread>
+
+#include "contracts/organizer_resources.h"
 
 #include "org_file_fixture.h"
 
@@ -77,6 +80,53 @@ TEST_F(OrgFileTest, AProtectedFileOpensWithItsPasswordWhichIsNotStoredInClear) {
   ASSERT_NE(file, 0);
   EXPECT_EQ(api_->recordCount(api_->sectionOpen(file, "Calendar")), 1);
   api_->fileClose(file);
+}
+
+// Answers the password prompt of the file library as a person would: types the password
+// and presses OK, or presses Cancel.
+void answerPrompt(const char* password) {
+  for (int tries = 0; tries < 500; ++tries) {
+    if (HWND prompt = FindWindowA("#32770", "Organizer file password")) {
+      if (password) SetDlgItemTextA(prompt, ORG_RES_LOGIN_PASSWORD, password);
+      PostMessageA(prompt, WM_COMMAND, password ? IDOK : IDCANCEL, 0);
+      return;
+    }
+    Sleep(10);
+  }
+}
+
+TEST_F(OrgFileTest, WithAnOwnerWindowAMissingPasswordIsAskedFor) {
+  const std::string path = fileWith(R"({"format": "Tessaline Organizer file", "version": 1, "fileId": 1,
+      "password": "s3cret", "sections": []})");
+  HMODULE resources = LoadLibraryA((tess::test::binDir() / kResourceLibrary).string().c_str());
+  ASSERT_NE(resources, nullptr);
+  long error = -1;
+  const OrgHandle session = api_->init(nullptr, resources, 0, 0, "", " ", "", 0, &error);
+  HWND owner =
+      CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+
+  const struct {
+    const char* answer;  // null: Cancel
+    std::int32_t error;
+  } cases[] = {
+      {"s3cret", orgapi::kNoError}, {nullptr, orgapi::kErrCancelled}, {"guess", orgapi::kErrBadPassword}};
+  for (const auto& c : cases) {
+    std::thread person(answerPrompt, c.answer);
+    const OrgHandle file =
+        api_->fileOpen(session, owner, path.c_str(), "", orgapi::kOpenRead, orgapi::kOpenFlags);
+    person.join();
+    if (c.error == orgapi::kNoError) {
+      EXPECT_NE(file, 0);
+      api_->fileClose(file);
+    } else {
+      EXPECT_EQ(file, 0);
+      EXPECT_EQ(api_->lastErrorNumber(), c.error);
+    }
+  }
+  DestroyWindow(owner);
+  api_->term(session);
+  FreeLibrary(resources);
 }
 
 TEST_F(OrgFileTest, AFileInUseOpensOnlyInASharedMode) {
