@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "phone/link/apdu/link_port.h"
+#include "phone/link/apdu/plp_base.h"
 
 namespace linktest {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Short waits, so that a time-out costs milliseconds.
+inline constexpr SessionTimings kQuick{50, 5, 20, 20, 5, 20};
 
 // APDUs as the phone sends them (the wire form, without the local byte 0).
 inline Bytes replyApdu(std::uint8_t operation, std::uint8_t objectClass, std::uint8_t code,

@@ -8,13 +8,7 @@
 
 namespace {
 
-using linktest::Bytes;
-using linktest::eventApdu;
-using linktest::FakeLink;
-using linktest::replyApdu;
-
-// Short waits, so that a time-out costs milliseconds.
-constexpr SessionTimings kQuick{50, 5, 20, 20, 5, 20};
+using namespace linktest;
 
 class Session : public CPLPBase {
  public:
