@@ -22,6 +22,8 @@ HRESULT canUnloadNow();
 
 // The module the helper serves, kept by DllMain so registration can name its path.
 void setModule(HMODULE module);
+// What a COM DLL's DllMain does: keeps the module at process attach. Always TRUE.
+BOOL onDllMain(HINSTANCE instance, DWORD reason);
 HMODULE module();
 std::wstring modulePath();
 std::wstring moduleFolder();     // with a trailing backslash

@@ -100,6 +100,14 @@ void unlockModule() { --g_moduleLocks; }
 HRESULT canUnloadNow() { return g_moduleLocks.load() == 0 ? S_OK : S_FALSE; }
 
 void setModule(HMODULE module) { g_module = module; }
+
+BOOL onDllMain(HINSTANCE instance, DWORD reason) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    setModule(instance);
+    DisableThreadLibraryCalls(instance);
+  }
+  return TRUE;
+}
 HMODULE module() { return g_module; }
 
 std::wstring modulePath() {
