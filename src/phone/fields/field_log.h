@@ -22,6 +22,11 @@ void logLine(int level, const char* format, ...)
     ;
 void logHex(int level, std::span<const std::uint8_t> bytes, const char* title);
 
+// The levels of the module logs.
 inline constexpr int kLogError = 1;
+inline constexpr int kLogSummary = 2;
+inline constexpr int kLogInfo = 4;
+inline constexpr int kLogDetail = 8;
+inline constexpr int kLogTrace = 16;
 
 }  // namespace phone_fields
