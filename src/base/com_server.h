@@ -118,6 +118,11 @@ HRESULT registerServer(std::span<const ClassInfo> classes, bool registerTypeLibr
 // Removes what registerServer wrote.
 HRESULT unregisterServer(std::span<const ClassInfo> classes, const GUID* typeLib);
 
-std::string guidText(const GUID& guid);  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+std::string guidText(const GUID& guid);
+
+// Creates `subKey` below HKEY_CLASSES_ROOT as needed and sets a string value in it (a null
+// name sets the default value).
+LSTATUS writeClassesString(const std::string& subKey, const char* name,
+                           const std::string& value);  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
 
 }  // namespace tess::com

@@ -72,7 +72,8 @@ int DataApi::readList(int section) {
                     section, r);
     } else {
       list->clear();
-      const int count = std::clamp<std::int32_t>(ids.count, 0, static_cast<std::int32_t>(sizeof ids.ids));
+      const int count =
+          std::clamp<std::int32_t>(std::int32_t{ids.count}, 0, static_cast<std::int32_t>(sizeof ids.ids));
       for (int i = 0; i < count && r == kLinkOk; ++i) {
         LinkCategoryName name{};
         r = api->OBJListReadItem(section, ids.ids[i], &name);
@@ -83,8 +84,8 @@ int DataApi::readList(int section) {
               section, ids.ids[i], r);
           break;
         }
-        const auto length =
-            static_cast<std::size_t>(std::clamp<std::int32_t>(name.length, 0, kLinkCategoryNameSize));
+        const auto length = static_cast<std::size_t>(
+            std::clamp<std::int32_t>(std::int32_t{name.length}, 0, kLinkCategoryNameSize));
         char text[kLinkCategoryNameSize + 1] = {};
         if (emulator_) {
           std::memcpy(text, name.name, length);
@@ -189,7 +190,7 @@ int DataApi::readRecords() {
       abortSync(true);
       return r;
     }
-    const int count = std::clamp<std::int32_t>(present.count, 0, kLinkMaxPresentFields);
+    const int count = std::clamp<std::int32_t>(std::int32_t{present.count}, 0, kLinkMaxPresentFields);
     for (int i = 0; i < count; ++i) {
       const int fieldId = present.fieldIds[i];
       const auto found = rowByFieldId(section_, fieldId);

@@ -350,13 +350,14 @@ int DataApi::readChangeData() {
       return r;
     }
     std::memcpy(&header, buffer.data(), sizeof header);
-    if (header.total > capacity) {
+    const std::int32_t total = header.total;  // a packed member binds to no reference
+    if (total > capacity) {
       // The phone holds more than the buffer took: ask again with room for all of them.
-      capacity = header.total;
+      capacity = total;
       changes_.clear();
       continue;
     }
-    const int stored = std::max(0, std::min(header.total, capacity));
+    const int stored = std::max(0, std::min(total, capacity));
     const std::uint8_t* entries = buffer.data() + sizeof header;
     for (int i = 0; i < stored; ++i) {
       LinkChangeEntry entry{};
