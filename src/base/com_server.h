@@ -22,6 +22,8 @@ HRESULT canUnloadNow();
 
 // The module the helper serves, kept by DllMain so registration can name its path.
 void setModule(HMODULE module);
+// What a COM DLL's DllMain does: keeps the module at process attach. Always TRUE.
+BOOL onDllMain(HINSTANCE instance, DWORD reason);
 HMODULE module();
 std::wstring modulePath();
 std::wstring moduleFolder();     // with a trailing backslash
@@ -116,6 +118,11 @@ HRESULT registerServer(std::span<const ClassInfo> classes, bool registerTypeLibr
 // Removes what registerServer wrote.
 HRESULT unregisterServer(std::span<const ClassInfo> classes, const GUID* typeLib);
 
-std::string guidText(const GUID& guid);  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
+std::string guidText(const GUID& guid);
+
+// Creates `subKey` below HKEY_CLASSES_ROOT as needed and sets a string value in it (a null
+// name sets the default value).
+LSTATUS writeClassesString(const std::string& subKey, const char* name,
+                           const std::string& value);  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}"
 
 }  // namespace tess::com

@@ -5,7 +5,7 @@
 #include <oleauto.h>
 
 #include "base/bounded_text.h"
-#include "base/registry_key.h"
+#include "base/handles.h"
 
 namespace tess::com {
 namespace {
@@ -34,9 +34,12 @@ class ClassFactory final : public ComObject<IClassFactory> {
 };
 
 LSTATUS setString(HKEY parent, const std::string& subKey, const char* name, const std::string& value) {
-  RegKey key;
-  const LSTATUS status = RegKey::create(parent, subKey, key, KEY_WRITE);
-  return status == ERROR_SUCCESS ? key.setString(name, value) : status;
+  UniqueRegKey key;
+  const LSTATUS status =
+      RegCreateKeyExA(parent, subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr);
+  if (status != ERROR_SUCCESS) return status;
+  return RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                        static_cast<DWORD>(value.size() + 1));
 }
 
 std::string narrow(const std::wstring& text) {
@@ -100,6 +103,14 @@ void unlockModule() { --g_moduleLocks; }
 HRESULT canUnloadNow() { return g_moduleLocks.load() == 0 ? S_OK : S_FALSE; }
 
 void setModule(HMODULE module) { g_module = module; }
+
+BOOL onDllMain(HINSTANCE instance, DWORD reason) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    setModule(instance);
+    DisableThreadLibraryCalls(instance);
+  }
+  return TRUE;
+}
 HMODULE module() { return g_module; }
 
 std::wstring modulePath() {
@@ -119,6 +130,10 @@ std::wstring moduleFolder() {
   std::wstring path = modulePath();
   const auto slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+LSTATUS writeClassesString(const std::string& subKey, const char* name, const std::string& value) {
+  return setString(HKEY_CLASSES_ROOT, subKey, name, value);
 }
 
 std::string moduleFolderAnsi() { return narrow(moduleFolder()); }

@@ -42,11 +42,7 @@ void showLoadFailure(UINT stringId) {
 }  // namespace tess::connector
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    tess::com::setModule(instance);
-    DisableThreadLibraryCalls(instance);
-  }
-  return TRUE;
+  return tess::com::onDllMain(instance, reason);
 }
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {

@@ -7,7 +7,7 @@
 
 #include "base/bounded_text.h"
 #include "base/com_server.h"
-#include "base/registry_key.h"
+#include "base/handles.h"
 #include "contracts/kx9utils.h"
 #include "idl/connector.h"
 #include "phone/connector/category_ids.h"
@@ -54,17 +54,14 @@ HRESULT registerCategories() {
 }
 
 HRESULT registerHelpFile() {
-  RegKey classKey;
-  if (RegKey::open(HKEY_CLASSES_ROOT, classKeyPath(), classKey, KEY_ALL_ACCESS) != ERROR_SUCCESS)
+  UniqueRegKey classKey;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, classKeyPath().c_str(), 0, KEY_ALL_ACCESS, classKey.put()) !=
+      ERROR_SUCCESS)
     return E_FAIL;
-  const std::string helpSystem = std::string("Implemented Help Systems\\") + kHelpSystemKey;
-  RegKey helpFile;
-  RegKey helpString;
-  const std::string folder = com::moduleFolderAnsi();
-  if (RegKey::create(classKey.get(), helpSystem + "\\HelpFile", helpFile) != ERROR_SUCCESS ||
-      helpFile.setString(nullptr, folder + kHelpFileName) != ERROR_SUCCESS ||
-      RegKey::create(classKey.get(), helpSystem + "\\HelpString", helpString) != ERROR_SUCCESS ||
-      helpString.setString(nullptr, kHelpString) != ERROR_SUCCESS)
+  const std::string helpSystem = classKeyPath() + "\\Implemented Help Systems\\" + kHelpSystemKey;
+  if (com::writeClassesString(helpSystem + "\\HelpFile", nullptr, com::moduleFolderAnsi() + kHelpFileName) !=
+          ERROR_SUCCESS ||
+      com::writeClassesString(helpSystem + "\\HelpString", nullptr, kHelpString) != ERROR_SUCCESS)
     return E_FAIL;
   return S_OK;
 }
@@ -79,15 +76,16 @@ std::string productName(const wchar_t* commandLine) {
 }
 
 void addImplementedProduct(const std::string& product) {
-  RegKey key;
-  RegKey::create(HKEY_CLASSES_ROOT, classKeyPath() + "\\" + kProductsKey + "\\" + product, key);
+  UniqueRegKey key;
+  const std::string path = classKeyPath() + "\\" + kProductsKey + "\\" + product;
+  RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr);
 }
 
 // Removes the product; true when no product remains.
 bool removeImplementedProduct(const std::string& product) {
-  RegKey products;
-  if (RegKey::open(HKEY_CLASSES_ROOT, classKeyPath() + "\\" + kProductsKey, products, KEY_ALL_ACCESS) !=
-      ERROR_SUCCESS)
+  UniqueRegKey products;
+  const std::string path = classKeyPath() + "\\" + kProductsKey;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_ALL_ACCESS, products.put()) != ERROR_SUCCESS)
     return false;
   DWORD count = 0;
   if (RegQueryInfoKeyA(products.get(), nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr,
@@ -103,12 +101,9 @@ HRESULT registerConnectorServer() {
   openLog();
   FWNLog_Printf(kLogInfo, "DllRegisterServer() entered");
   HRESULT hr = com::registerServer(connectorClasses(), true);
-  if (SUCCEEDED(hr)) {
-    RegKey ok;
-    if (RegKey::create(HKEY_CLASSES_ROOT, classKeyPath() + "\\" + kOkToUninstallKey, ok) != ERROR_SUCCESS ||
-        ok.setString(nullptr, "0") != ERROR_SUCCESS)
-      hr = E_FAIL;
-  }
+  if (SUCCEEDED(hr) &&
+      com::writeClassesString(classKeyPath() + "\\" + kOkToUninstallKey, nullptr, "0") != ERROR_SUCCESS)
+    hr = E_FAIL;
   if (FAILED(hr)) {
     FWNLog_Printf(kLogError, "_Module.RegisterServer() failed with %ld", static_cast<long>(hr));
     return hr;
@@ -127,10 +122,10 @@ HRESULT unregisterConnectorServer() {
   // The registration stays: the engine's other products may still use the connector. The
   // installer reads this flag to decide whether to remove the file.
   if (g_okToUninstall) {
-    RegKey ok;
-    if (RegKey::open(HKEY_CLASSES_ROOT, classKeyPath() + "\\" + kOkToUninstallKey, ok, KEY_ALL_ACCESS) ==
-        ERROR_SUCCESS)
-      ok.setString(nullptr, "1");
+    UniqueRegKey ok;
+    const std::string path = classKeyPath() + "\\" + kOkToUninstallKey;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_ALL_ACCESS, ok.put()) == ERROR_SUCCESS)
+      RegSetValueExA(ok.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("1"), 2);
   }
   return S_OK;
 }

@@ -3,19 +3,14 @@
 #include <algorithm>
 
 #include "base/calendar.h"
+#include "phone/data/recurrence.h"
 
 namespace tess::connector {
 namespace {
 
+using namespace phone_data;
+
 constexpr int kAppointments = 0;
-enum : int {
-  kDaily = 1,
-  kMonthly = 3,
-  kMonthlyByPosition = 4,
-  kYearly = 5,
-  kMixedByPosition = 8,
-  kWeekly = 12
-};
 
 }  // namespace
 
@@ -24,15 +19,15 @@ bool canPutRepeat(const RepeatToPut& repeat) {
   // The phone keeps the frequency in one byte and a weekly repeat on one weekday only.
   if (repeat.frequency && *repeat.frequency > kMaxPhoneRepeatFrequency) return false;
   switch (repeat.repeatType) {
-    case kWeekly:
+    case kEngineWeekly:
       return !repeat.dayPattern || std::count_if(repeat.dayPattern->begin(), repeat.dayPattern->end(),
                                                  [](auto d) { return d != 0; }) <= 1;
-    case kDaily:
-    case kMonthlyByPosition:
-    case kYearly:
-    case kMixedByPosition:
+    case kEngineDaily:
+    case kEngineMonthlyByPosition:
+    case kEngineYearly:
+    case kEngineMixedByPosition:
       return true;
-    case kMonthly: {
+    case kEngineMonthly: {
       if (!repeat.startDay) return true;
       const auto start = dateFromDayNumber(*repeat.startDay);
       return !start || start->day <= kLastSafeMonthlyDay;

@@ -1,0 +1,18 @@
+// Resource identifiers of FWNApi.dll: the phone messages, a body and a title for each.
+#pragma once
+
+#define IDS_PROJNAME 100
+#define IDS_ABORTED_BODY 201
+#define IDS_ABORTED_TITLE 202
+#define IDS_DISCONNECT_BODY 203
+#define IDS_DISCONNECT_TITLE 204
+#define IDS_MEMORY_FULL_BODY 205
+#define IDS_MEMORY_FULL_TITLE 206
+#define IDS_INCOMPATIBLE_BODY 207
+#define IDS_INCOMPATIBLE_TITLE 208
+#define IDS_BUSY_BODY 209
+#define IDS_BUSY_TITLE 210
+#define IDS_RECORD_LIMIT_BODY 211
+#define IDS_RECORD_LIMIT_TITLE 212
+#define IDS_ERROR_BODY 213
+#define IDS_ERROR_TITLE 214
