@@ -86,7 +86,9 @@ TEST_F(OrgFileTest, AProtectedFileOpensWithItsPasswordWhichIsNotStoredInClear) {
 // and presses OK, or presses Cancel.
 void answerPrompt(const char* password) {
   for (int tries = 0; tries < 500; ++tries) {
-    if (HWND prompt = FindWindowA("#32770", "Organizer file password")) {
+    // A dialog is shown only once it has set itself up: answering earlier could be undone.
+    HWND prompt = FindWindowA("#32770", "Organizer file password");
+    if (prompt && IsWindowVisible(prompt)) {
       if (password) SetDlgItemTextA(prompt, ORG_RES_LOGIN_PASSWORD, password);
       PostMessageA(prompt, WM_COMMAND, password ? IDOK : IDCANCEL, 0);
       return;
