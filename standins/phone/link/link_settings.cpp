@@ -27,6 +27,10 @@ LinkSettings parseLinkSettings(std::string_view text) {
   out.alarmAt = f.value("alarmAt", 0);
   out.disconnectAt = f.value("disconnectAt", 0);
   out.noCarrier = f.value("noCarrier", false);
+  if (f.contains("afterConnect") && f["afterConnect"].is_array())
+    for (const auto& byte : f["afterConnect"])
+      if (byte.is_number_unsigned())
+        out.afterConnect.push_back(static_cast<std::uint8_t>(byte.get<unsigned>()));
   return settings;
 }
 

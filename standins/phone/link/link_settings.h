@@ -2,7 +2,7 @@
 //   {"link": {"resendMs": 1000, "maxSends": 5,
 //             "faults": {"dropFrame": 3, "corruptFrame": 0, "repeatFrame": 0, "dropAck": 0,
 //                        "stallAt": 0, "abortAt": 0, "busyAt": 0, "alarmAt": 0,
-//                        "disconnectAt": 0, "noCarrier": false}}}
+//                        "disconnectAt": 0, "noCarrier": false, "afterConnect": [126, 6, 1, 121]}}}
 // Anything missing keeps its default; text that is not JSON gives the defaults.
 #pragma once
 

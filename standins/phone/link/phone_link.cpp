@@ -98,7 +98,17 @@ PhoneLinkEnd::PhoneLinkEnd(ApduResponder& responder, Output output, LinkFaults f
       output_(std::move(output)),
       faults_(faults),
       timings_(timings),
-      atMode_(atDialogue) {}
+      atMode_(atDialogue),
+      startsInAtMode_(atDialogue) {}
+
+void PhoneLinkEnd::hangUp() {
+  connected_ = false;
+  atMode_ = startsInAtMode_;
+  atBuffer_.clear();
+  stream_.clear();
+  outbox_.clear();
+  outstanding_.clear();
+}
 
 // ---- The AT dialogue ------------------------------------------------------------------------
 
@@ -141,6 +151,15 @@ void PhoneLinkEnd::receiveBytes(std::span<const std::uint8_t> bytes, std::uint32
   stream_.insert(stream_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
   for (;;) {
     const int length = frameLengthAtHead(stream_);
+    if (length < 0 && startsInAtMode_ && stream_.size() >= 2 && stream_[0] == 'A' && stream_[1] == 'T') {
+      // A command where a frame should be: the PC has started again from the AT dialogue, as
+      // after dropping DTR, which a pseudo-terminal does not carry.
+      const std::vector<std::uint8_t> rest = stream_;
+      hangUp();
+      counters_.bytesIn -= rest.size();
+      receiveBytes(rest, nowMs);
+      return;
+    }
     if (length < 0) {
       stream_.erase(stream_.begin());
       continue;
@@ -178,6 +197,10 @@ void PhoneLinkEnd::frameIn(std::span<const std::uint8_t> frame, std::uint32_t no
       outbox_.clear();
       outstanding_.clear();
       sendControl(kConnInd, {frame[2], frame[3], frame[4]});
+      if (!scriptSent_ && !faults_.afterConnect.empty()) {
+        scriptSent_ = true;
+        transmit(faults_.afterConnect);
+      }
       break;
     }
     case kDiscReq:

@@ -29,6 +29,8 @@ struct LinkFaults {
   int alarmAt = 0;         // an alarm signal goes before the answer to the Nth request
   int disconnectAt = 0;    // the phone takes the link down instead of answering the Nth request
   bool noCarrier = false;  // the protocol switch is answered "NO CARRIER"
+  // Bytes sent as they stand once the first connection is answered, for tests of the reader.
+  std::vector<std::uint8_t> afterConnect;
 };
 
 struct LinkTimings {
@@ -59,6 +61,8 @@ class PhoneLinkEnd {
   void receiveFrame(std::span<const std::uint8_t> frame, std::uint32_t nowMs);
   // Sends again what is due; call at least every `resendMs`.
   void tick(std::uint32_t nowMs);
+  // The line was closed (DTR dropped): the link is gone and a serial phone is back in AT mode.
+  void hangUp();
 
   bool connected() const { return connected_; }
   bool inAtMode() const { return atMode_; }
@@ -80,11 +84,13 @@ class PhoneLinkEnd {
   LinkTimings timings_;
 
   bool atMode_;
+  bool startsInAtMode_;
   std::string atBuffer_;
   std::vector<std::uint8_t> stream_;
 
   bool connected_ = false;
   bool stalled_ = false;
+  bool scriptSent_ = false;
   int lastNsIn_ = -1;  // Ns of the last data frame handed on
   std::uint8_t nsOut_ = 0;
 

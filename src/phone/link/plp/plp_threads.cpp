@@ -77,8 +77,8 @@ bool CPLPApi::StopThreads() {
     if (!handle) return;
     stopFlag = 1;
     SetEvent(m_hEventSendThread);
-    while (WaitForSingleObject(handle, timings_.stopPollMs) == WAIT_TIMEOUT) {
-    }
+    // A read may have begun after the transport was interrupted: interrupt it again.
+    while (WaitForSingleObject(handle, timings_.stopPollMs) == WAIT_TIMEOUT) transport_->Interrupt();
     // A thread that never cleared its flag was ended from outside, with the process.
     if (running) clean = false;
     CloseHandle(handle);

@@ -11,6 +11,7 @@
 
 #include "contracts/kx9utils.h"
 #include "phone/link/plp/link_log.h"
+#include "phone/link/serial/at_reply.h"
 #include "phone/link/serial/comm_api.h"
 
 namespace {
@@ -25,6 +26,7 @@ constexpr int kMaxLengthField = plp::kMaxFrameSize - 1;  // 1023
 constexpr int kHeadBytes = 3;                            // start, command, third byte
 constexpr DWORD kPurgeAll = PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT;
 constexpr DWORD kPurgeInput = PURGE_RXCLEAR | PURGE_RXABORT;
+constexpr DWORD kCommEventEndMs = 500;
 constexpr int kResultFailure = 1;
 constexpr int kResultCableDisconnected = 3;
 constexpr int kResultNoCarrier = 5;
@@ -166,19 +168,19 @@ int CCommApi::WriteAndReceive(std::string_view command, std::string_view expecte
                written.c_str(), static_cast<int>(written.size()), reply.c_str(),
                static_cast<int>(reply.size()));
 
-  if (reply.find(expected) != std::string::npos) return 0;
-  if (FindSubString(reply, "NO CARRIER") != std::string_view::npos) {
+  const int result = serial::judgeAtReply(reply, expected);
+  if (result == kResultNoCarrier) {
     plp::logLine(plp::kLogInfo, "WriteAndReceive() : \"NO CARRIER\" received as a response to \"%s\"",
                  written.c_str());
-    return kResultNoCarrier;
+  } else if (result != 0) {
+    const std::string wanted(expected);
+    plp::logLine(
+        plp::kLogError,
+        "WriteAndReceive() : \"%s\" (len %d) expected as a response to \"%s\" (len %d), Recd \"%s\" (len %d)",
+        wanted.c_str(), static_cast<int>(wanted.size()), written.c_str(), static_cast<int>(written.size()),
+        reply.c_str(), static_cast<int>(reply.size()));
   }
-  const std::string wanted(expected);
-  plp::logLine(
-      plp::kLogError,
-      "WriteAndReceive() : \"%s\" (len %d) expected as a response to \"%s\" (len %d), Recd \"%s\" (len %d)",
-      wanted.c_str(), static_cast<int>(wanted.size()), written.c_str(), static_cast<int>(written.size()),
-      reply.c_str(), static_cast<int>(reply.size()));
-  return kResultFailure;
+  return result;
 }
 
 void CCommApi::Comm_Close() {
@@ -194,10 +196,12 @@ void CCommApi::Comm_Close() {
                  static_cast<long>(GetLastError()));
   // The comm event wait is the only operation that can still be pending here; it ends before
   // its record can be reused.
+  // A new event mask ends it; the wait is bounded all the same, as a cancel does not always
+  // reach it. The record outlives the port either way.
   if (commEventPending_) {
+    SetCommMask(m_hDevice, 0);
     CancelIoEx(m_hDevice, &eventOverlapped_);
-    DWORD ignored = 0;
-    GetOverlappedResult(m_hDevice, &eventOverlapped_, &ignored, TRUE);
+    WaitForSingleObject(eventOverlapped_.hEvent, kCommEventEndMs);
     commEventPending_ = false;
   }
   CloseHandle(m_hDevice);
@@ -234,9 +238,7 @@ int CCommApi::Comm_Write(std::span<const std::uint8_t> bytes) {
 const plp::CommandRow* CCommApi::FindPLPCommand(std::uint8_t command) { return plp::findCommand(command); }
 
 std::size_t CCommApi::FindSubString(std::string_view text, std::string_view pattern) {
-  if (pattern.size() > text.size()) return std::string_view::npos;
-  const std::size_t at = text.size() - pattern.size();
-  return text.substr(at) == pattern ? at : std::string_view::npos;
+  return serial::findSubString(text, pattern);
 }
 
 bool CCommApi::GetCommErrorText(std::string* text) {

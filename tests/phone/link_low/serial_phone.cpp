@@ -1,0 +1,76 @@
+#include "serial_phone.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "support/test_env.h"
+
+#ifndef TESS_HOST_BIN
+#error "TESS_HOST_BIN names the host build's program folder"
+#endif
+
+namespace linktest {
+namespace {
+
+// A COM port number of this process's own, so that tests can run side by side; com1 is the
+// machine's console and is never used.
+int portNumber() { return 10 + static_cast<int>((GetCurrentProcessId() / 4) % 240); }
+
+std::string environment(const char* name) {
+  char value[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+  return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
+}
+
+std::string windowsPathOf(std::string unixPath) {
+  std::replace(unixPath.begin(), unixPath.end(), '/', '\\');
+  return "Z:" + unixPath;
+}
+
+}  // namespace
+
+std::string unixPathOf(const std::string& windowsPath) {
+  using UnixName = char* (*)(const wchar_t*);
+  const auto convert = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!convert) return {};
+  const std::wstring wide(windowsPath.begin(), windowsPath.end());
+  char* name = convert(wide.c_str());
+  if (!name) return {};
+  std::string result = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return result;
+}
+
+SerialPhone::SerialPhone(const std::string& settings, bool paced) {
+  const std::string prefix = environment("WINEPREFIX");
+  if (prefix.empty()) return;
+  const int number = portNumber();
+  port_ = "\\\\.\\COM" + std::to_string(number);
+  const std::string link = prefix + "/dosdevices/com" + std::to_string(number);
+
+  const auto config = tess::test::testDir() / "phone.json";
+  tess::test::writeFile(config, settings);
+  const auto readyFile = tess::test::testDir() / "phone.ready";
+  std::string command = windowsPathOf(std::string(TESS_HOST_BIN) + "/phone_pty") + " --link " + link +
+                        " --config " + unixPathOf(config.string()) + " --ready " +
+                        unixPathOf(readyFile.string()) + " --idle-exit-ms 1500";
+  if (paced) command += " --paced";
+
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return;
+  // Wine starts a Unix program without a process handle; its port appears when it is ready.
+  if (process.hProcess) CloseHandle(process.hProcess);
+  if (process.hThread) CloseHandle(process.hThread);
+  for (int i = 0; i < 500 && !ready_; ++i) {
+    ready_ = GetFileAttributesA(readyFile.string().c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!ready_) Sleep(10);
+  }
+}
+
+}  // namespace linktest
