@@ -240,6 +240,18 @@ TEST_F(LinkoraTest, IdListsFillToCapacityAndCountTheRest) {
   };
   EXPECT_EQ(client.UDSSyncGetChangeList(session, buffer.data()), kLinkFailure);
   EXPECT_EQ(client.UDSGetFieldPresent(session, 1, nullptr), kLinkFailure);
+
+  // Nor is a commit whose event carries no record ID a commit.
+  link.onSend = [](FakeLink& l, const Bytes& request) {
+    l.list(apdu::kNotifAck);
+    l.deliver(replyApdu(apdu::kMAction, request[2] >> 2, 0));
+    l.deliver(eventApdu(27, 32, {0x00, 0x01}));
+  };
+  std::int32_t recordId = -1;
+  std::uint8_t compact = 0;
+  EXPECT_EQ(client.UDSCommitTransactionOperation(session, &recordId, &compact), kLinkFailure);
+  EXPECT_EQ(recordId, -1);
+  EXPECT_EQ(client.CommitCounter(), 0);
 }
 
 TEST_F(LinkoraTest, AFieldOfAnotherRecordIsRefused) {
