@@ -94,6 +94,13 @@ class DataApi : public ComTest {
     ASSERT_EQ(api_->SyncBeginSynchro(0, &mode), S_OK);
   }
 
+  void startImport(int recordType) {
+    create();
+    ASSERT_EQ(api_->StartUp(nullptr, utility_.Get(), recordType), S_OK);
+    ASSERT_EQ(api_->SetRecordType(recordType, nullptr, 1), S_OK);
+    ASSERT_EQ(api_->SyncBeginSynchro(1, nullptr), S_OK);
+  }
+
   std::string field(const char* label) {
     char* value = nullptr;
     EXPECT_EQ(api_->GetField(const_cast<char*>(label), &value), S_OK) << label;
@@ -169,10 +176,7 @@ TEST_F(DataApi, ForcedResyncIsUsedOnceAndCleared) {
 }
 
 TEST_F(DataApi, ImportsANewContactAndKeepsTheStamp) {
-  create();
-  ASSERT_EQ(api_->StartUp(nullptr, utility_.Get(), kContacts), S_OK);
-  ASSERT_EQ(api_->SetRecordType(kContacts, nullptr, 1), S_OK);
-  ASSERT_EQ(api_->SyncBeginSynchro(1, nullptr), S_OK);
+  startImport(kContacts);
   ASSERT_EQ(api_->CreateRecord(), S_OK);
   ASSERT_EQ(put("0", "Doe"), S_OK);
   ASSERT_EQ(put("12", "+4499"), S_OK);
@@ -204,10 +208,7 @@ TEST_F(DataApi, ImportsANewContactAndKeepsTheStamp) {
 }
 
 TEST_F(DataApi, AnAddWithNothingToWriteFails) {
-  create();
-  ASSERT_EQ(api_->StartUp(nullptr, utility_.Get(), kContacts), S_OK);
-  ASSERT_EQ(api_->SetRecordType(kContacts, nullptr, 1), S_OK);
-  ASSERT_EQ(api_->SyncBeginSynchro(1, nullptr), S_OK);
+  startImport(kContacts);
   ASSERT_EQ(api_->CreateRecord(), S_OK);
   char* id = nullptr;
   EXPECT_EQ(api_->AddRecord(&id), kWriteFailed);
@@ -240,10 +241,7 @@ TEST_F(DataApi, ACommitThatStaysFullEndsTheRunWithOneMessage) {
     model.switches().full = true;
     model.setMemorySize(64 * 1024);  // stores the switch
   }
-  create();
-  ASSERT_EQ(api_->StartUp(nullptr, utility_.Get(), kContacts), S_OK);
-  ASSERT_EQ(api_->SetRecordType(kContacts, nullptr, 1), S_OK);
-  ASSERT_EQ(api_->SyncBeginSynchro(1, nullptr), S_OK);
+  startImport(kContacts);
   ASSERT_EQ(api_->CreateRecord(), S_OK);
   ASSERT_EQ(put("0", "Doe"), S_OK);
   char* id = nullptr;
