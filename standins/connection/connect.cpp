@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/bounded_text.h"
+#include "base/com_dll_entries.h"
 #include "base/com_server.h"
 #include "base/handles.h"
 #include "contracts/kx9utils.h"
@@ -96,12 +97,7 @@ constexpr tess::com::ClassInfo kClasses[] = {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  return tess::com::onDllMain(instance, reason);
-}
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  return tess::com::getClassObject(kClasses, clsid, iid, out);
-}
-STDAPI DllCanUnloadNow() { return tess::com::canUnloadNow(); }
+std::span<const tess::com::ClassInfo> tess::com::dllClasses() { return kClasses; }
+
 STDAPI DllRegisterServer() { return tess::com::registerServer(kClasses, false); }
 STDAPI DllUnregisterServer() { return tess::com::unregisterServer(kClasses, nullptr); }

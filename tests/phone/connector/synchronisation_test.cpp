@@ -14,6 +14,7 @@
 #include "contracts/phone_connector.h"
 #include "idl/connector.h"
 #include "idl/data_api.h"
+#include "phone/phone_seed.h"
 #include "phone_model.h"
 #include "standins/engine/services/engine_objects.h"
 #include "support/message_boxes.h"
@@ -27,13 +28,6 @@ using Microsoft::WRL::ComPtr;
 constexpr HRESULT kEndOfRecords = 0x00040FA6;
 constexpr int kContacts = 3;
 constexpr std::uint32_t kDbId = 815;
-
-phone::FieldValue text(const std::string& s) {
-  phone::FieldValue v;
-  v.kind = phone::FieldValue::kText;
-  v.data = s;
-  return v;
-}
 
 class Synchronisation : public ComTest {
  protected:
@@ -63,18 +57,7 @@ class Synchronisation : public ComTest {
   }
 
   std::uint32_t seed(const std::map<std::uint8_t, phone::FieldValue>& fields) {
-    phone::PhoneModel model(store_);
-    model.setIds(kDbId, 42);
-    model.openSync(kDbId);
-    std::uint8_t session = 0;
-    model.openSession(phone::kContacts, true, false, &session);
-    for (const auto& [id, value] : fields) model.putField(session, std::nullopt, id, value);
-    std::uint32_t record = 0;
-    bool compact = false;
-    model.commit(session, &record, &compact);
-    model.closeSession(session);
-    model.closeSync(std::nullopt);
-    return record;
+    return seedRecord(store_, kDbId, phone::kContacts, fields);
   }
 
   // The connection check, as the engine asks for it, stores the phone's identifiers.
@@ -130,9 +113,9 @@ class Synchronisation : public ComTest {
 };
 
 TEST_F(Synchronisation, ExportsThenImportsContactsAndMarksThemSynchronised) {
-  const auto ann = seed({{0, text("Smith")}, {1, text("Ann")}});
-  const auto bob = seed({{0, text("Jones")}, {1, text("Bob")}});
-  const auto cid = seed({{0, text("Brown")}, {1, text("Cid")}});
+  const auto ann = seed({{0, phoneText("Smith")}, {1, phoneText("Ann")}});
+  const auto bob = seed({{0, phoneText("Jones")}, {1, phoneText("Bob")}});
+  const auto cid = seed({{0, phoneText("Brown")}, {1, phoneText("Cid")}});
   logIn();
   char dbId[21] = {};
   ASSERT_TRUE(RegHKCU_GetStringValue(kConnectionKey, "DBID", dbId, sizeof dbId));
@@ -189,7 +172,7 @@ TEST_F(Synchronisation, ExportsThenImportsContactsAndMarksThemSynchronised) {
 }
 
 TEST_F(Synchronisation, AReplacedRecordGetsANewIdentifierAndTheOldOneGoes) {
-  const auto ann = seed({{0, text("Smith")}, {1, text("Ann")}, {4, text("note")}});
+  const auto ann = seed({{0, phoneText("Smith")}, {1, phoneText("Ann")}, {4, phoneText("note")}});
   logIn();
   unsigned char* lineTerm = nullptr;
   ASSERT_EQ(connector_->Initialize(services_.Get(), &lineTerm), S_OK);
@@ -220,7 +203,7 @@ TEST_F(Synchronisation, AReplacedRecordGetsANewIdentifierAndTheOldOneGoes) {
 }
 
 TEST_F(Synchronisation, AFastSyncReadsOnlyWhatChangedSince) {
-  seed({{0, text("Smith")}});
+  seed({{0, phoneText("Smith")}});
   logIn();
   unsigned char* lineTerm = nullptr;
   ASSERT_EQ(connector_->Initialize(services_.Get(), &lineTerm), S_OK);
@@ -231,7 +214,7 @@ TEST_F(Synchronisation, AFastSyncReadsOnlyWhatChangedSince) {
   ASSERT_EQ(connector_->EndImport(0, &stamp), S_OK);
   ASSERT_EQ(connector_->Cleanup(), S_OK);
 
-  const auto later = seed({{0, text("Later")}});
+  const auto later = seed({{0, phoneText("Later")}});
   ASSERT_EQ(connector_->Initialize(services_.Get(), &lineTerm), S_OK);
   const auto names = exportAll(9000, &mode);
   EXPECT_EQ(mode, 1);
