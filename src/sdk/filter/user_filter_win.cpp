@@ -215,8 +215,10 @@ int CJXUserFilter::Load(std::string& out, bool both) {
   // The text ends at its NUL; the head's binary bytes come before it.
   std::string record = block.substr(0, block.find('\0', magic ? kFilterHeadSize : 0));
   if (!magic || head.version != kFilterVersion403) {
-    auto converted = convertFilterRecord(record);
+    std::string step;
+    auto converted = convertFilterRecord(record, &step);
     if (!converted) {
+      if (step != "Error in ConvertRecord") JXUTErrS(kSource, __LINE__, step.c_str(), 0);
       JXUTErrS(kSource, __LINE__,
                formatString("Error in ConvertRecord [%lx] [%lx]", static_cast<unsigned long>(head.magic),
                             static_cast<unsigned long>(head.version))

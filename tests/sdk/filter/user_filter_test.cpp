@@ -112,6 +112,18 @@ TEST(UserFilterLoad, ALaterVersionIsNotRead) {
   EXPECT_EQ(storedBlock(0), before);
 }
 
+TEST(UserFilterLoad, ADamagedOldRecordIsNeitherReadNorWrittenBack) {
+  auto record = unversioned("Broken", text("[Name] EQ Bob"));
+  record[71] = 'x';  // in the length of expression 1
+  writeFilterFile({record});
+  const auto before = storedBlock(0);
+  std::string out;
+  EXPECT_EQ(CJXUserFilter(0, filterFile()).Load(out, true), 0);
+  const auto log = errorLogText();
+  EXPECT_TRUE(log.find("Error in ConvertExpr401To402") != std::string::npos) << log;
+  EXPECT_EQ(storedBlock(0), before);
+}
+
 TEST(UserFilterLoad, MissingRecordsAndFiles) {
   writeFilterFile({record403("One", text("[A] EQ 1"))});
   std::string out;
