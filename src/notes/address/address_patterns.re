@@ -3,11 +3,12 @@
 //
 // All units from 0x80 up behave alike, so the scanners read each unit through its class
 // (scanner_input.h): the unit itself below 0x80, the one class 0x80 above. The automata stay
-// over 129 symbols while the token texts keep the units as they are.
+// over 129 symbols while the token texts keep the units as they are. Each match reads no
+// further than YYLIMIT, which reads as the end of the text.
 /*!re2c
   re2c:api:style = free-form;
   re2c:define:YYCTYPE = "unsigned char";
-  re2c:define:YYPEEK = "unitClass(*YYCURSOR)";
+  re2c:define:YYPEEK = "(YYCURSOR < YYLIMIT ? unitClass(*YYCURSOR) : 0)";
   re2c:define:YYSKIP = "++YYCURSOR;";
   re2c:define:YYBACKUP = "YYMARKER = YYCURSOR;";
   re2c:define:YYRESTORE = "YYCURSOR = YYMARKER;";

@@ -5,6 +5,7 @@
 // higher position goes first so that the lower one stays valid.
 #include "notes/address/address_quoting.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -77,14 +78,22 @@ void wrapRange(PackedString& s, std::size_t first, std::size_t end) {
 }
 
 // Escapes every quote mark in [from, end); `end` moves up with each escape. Returns how many.
+// One pass, so that a text full of quote marks costs no more than any other.
 std::size_t escapeQuotes(PackedString& s, std::size_t from, std::size_t& end) {
-  std::size_t escaped = 0;
-  for (std::size_t q = find(s, kQuote, from); q != kNoPosition && q < end; q = find(s, kQuote, q + 2)) {
-    s.insert(s.begin() + static_cast<std::ptrdiff_t>(q), kBackslash);
-    ++end;
-    ++escaped;
+  const auto count = static_cast<std::size_t>(std::count(
+      s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(end), kQuote));
+  if (count == 0) return 0;
+  PackedString escaped;
+  escaped.reserve(s.size() + count);
+  escaped.append(s, 0, from);
+  for (std::size_t i = from; i < end; ++i) {
+    if (s[i] == kQuote) escaped += kBackslash;
+    escaped += s[i];
   }
-  return escaped;
+  escaped.append(s, end);
+  s = std::move(escaped);
+  end += count;
+  return count;
 }
 
 // The plain phrase rule, with `specials` deciding whether the text needs quotes.
@@ -106,38 +115,52 @@ int quotePhrase(PackedString& s, const CharSet& specials) {
 // Quoted segments: each quote mark already in the text is escaped and made a quoted part of
 // its own, and the text is wrapped, whole or up to its at-sign, when specials lie outside
 // those parts. `first` holds for the first check, `later` for the checks after a closing mark.
+//
+// Each quote mark at q becomes quote, backslash, quote (opening) or backslash, quote, quote
+// (closing). The text is rebuilt in one pass; every check looks only at the part already
+// rebuilt, so positions there are those of the text as it stands at that step.
 void quoteSegments(PackedString& s, std::size_t f, const CharSet& first, const CharSet& later) {
   enum class Mark { kNone, kWrapLocal, kWrapAll };
-  std::size_t at = find(s, kAt, f);
+  const std::size_t atInText = find(s, kAt, f);
+  PackedString out(s, 0, f);
+  out.reserve(s.size() + 16);
+  std::size_t at = kNoPosition;  // A, once it has been copied
   Mark mark = Mark::kNone;
   std::size_t lastOpen = kNoPosition;
   std::size_t lastClose = kNoPosition;
   bool opening = true;
-  const auto moveAt = [&](std::size_t q) {
-    if (at != kNoPosition && at > q) ++at;
+  const auto findSpecial = [&](const CharSet& set, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      if (set.contains(out[i])) return i;
+    return kNoPosition;
   };
 
-  for (std::size_t q = find(s, kQuote, f); q != kNoPosition; q = find(s, kQuote, q + 3), opening = !opening) {
-    s.insert(s.begin() + static_cast<std::ptrdiff_t>(q), kBackslash);
-    moveAt(q);
+  for (std::size_t i = f; i < s.size(); ++i) {
+    if (i == atInText) at = out.size();
+    if (s[i] != kQuote) {
+      out += s[i];
+      continue;
+    }
+    const std::size_t q = out.size();
     if (opening) {
       lastOpen = q;
       const bool firstCheck = lastClose == kNoPosition;
-      const std::size_t special = firstCheck ? findIn(s, first, f) : findIn(s, later, lastClose + 2);
-      if (special != kNoPosition && special < q) {
-        if (at == kNoPosition)
+      const std::size_t special =
+          firstCheck ? findSpecial(first, f, q) : findSpecial(later, lastClose + 2, q);
+      if (special != kNoPosition) {
+        if (atInText == kNoPosition)
           mark = Mark::kWrapAll;
-        else if (at < q && at > (firstCheck ? special : lastClose))
+        else if (at != kNoPosition && at > (firstCheck ? special : lastClose))  // A lies before q
           mark = Mark::kWrapLocal;
       }
-      insertQuote(s, q);  // now quote mark, backslash, quote mark
-      moveAt(q);
+      out += u"\"\\\"";
     } else {
       lastClose = q;
-      insertQuote(s, q + 2);  // now backslash, quote mark, quote mark
-      moveAt(q);
+      out += u"\\\"\"";
     }
+    opening = !opening;
   }
+  s = std::move(out);
 
   const bool balanced = lastOpen != kNoPosition && lastClose != kNoPosition && lastOpen < lastClose;
   if (balanced) {
@@ -244,7 +267,8 @@ void quoteCcMail(PackedString& s) {
 }
 
 // A path of parts, each quoted by itself: EX and MS with '/', X400 with ';'. EX and X400 parts
-// are quoted after their '='.
+// are quoted after their '='. The result is built part by part; a part's quoting changes
+// nothing before it, so every search runs over the text as given.
 void quotePath(PackedString& s, int mode) {
   const auto first = firstNonBlank(s);
   if (!first) return;
@@ -252,33 +276,34 @@ void quotePath(PackedString& s, int mode) {
   const PackedUnit separator = x400 ? u';' : u'/';
   const CharSet& specials = x400 ? kX400Specials : kPathSpecials;
   const bool afterEquals = mode != kAddrMs;
+  const std::size_t last = lastNonBlank(s);
 
+  PackedString out;
+  out.reserve(s.size() + 16);
+  std::size_t copied = 0;
   for (std::size_t start = *first;;) {
     if (afterEquals) {
       const std::size_t equals = find(s, u'=', start);
       if (equals != kNoPosition) start = equals + 1;
     }
-    const std::size_t last = lastNonBlank(s);
     std::size_t end = find(s, separator, start);
     const bool lastPart = end == kNoPosition;
-    if (lastPart) end = last + 1;
-    if (end < start) end = start;
+    if (lastPart) end = std::max(last + 1, start);
 
-    const std::size_t quote = find(s, kQuote, start);
-    if (quote != kNoPosition && quote < end) {
-      escapeQuotes(s, start, end);
-      wrapRange(s, start, end);
-      end += 2;
-    } else {
-      const std::size_t special = findIn(s, specials, start);
-      if (special != kNoPosition && special < end) {
-        wrapRange(s, start, end);
-        end += 2;
-      }
-    }
-    if (lastPart) return;
+    out.append(s, copied, start - copied);
+    PackedString part = s.substr(start, end - start);
+    std::size_t partEnd = part.size();
+    const bool quoted = escapeQuotes(part, 0, partEnd) > 0;
+    const bool wrap = quoted || findIn(part, specials, 0) != kNoPosition;
+    if (wrap) out += kQuote;
+    out += part;
+    if (wrap) out += kQuote;
+    copied = end;
+    if (lastPart) break;
     start = end + 1;
   }
+  out.append(s, copied);
+  s = std::move(out);
 }
 
 // Appends the domains from the at-sign at `at` on: each at-sign, then the SMTP-quoted text up

@@ -64,7 +64,7 @@ enum class Rule {
   AngleX400           = (X400KeyChar{1,5} "=" X400ValueChar+ ";")+ ("dda:" AtomChar+ "=" AngleDdaValueChar+ ";")*;
 */
 
-Rule matchInitial(const char16_t*& YYCURSOR) {
+Rule matchInitial(const char16_t*& YYCURSOR, const char16_t* YYLIMIT) {
   const char16_t* YYMARKER = YYCURSOR;
   /*!re2c
     "<"            { return Rule::kAngleOpen; }
@@ -89,7 +89,7 @@ Rule matchInitial(const char16_t*& YYCURSOR) {
 }
 
 // After a group name: the rules of INITIAL less angle brackets, group names and comments.
-Rule matchGroup(const char16_t*& YYCURSOR) {
+Rule matchGroup(const char16_t*& YYCURSOR, const char16_t* YYLIMIT) {
   const char16_t* YYMARKER = YYCURSOR;
   /*!re2c
     NotesAlias     { return Rule::kNotesAlias; }
@@ -110,7 +110,7 @@ Rule matchGroup(const char16_t*& YYCURSOR) {
   */
 }
 
-Rule matchAngle(const char16_t*& YYCURSOR) {
+Rule matchAngle(const char16_t*& YYCURSOR, const char16_t* YYLIMIT) {
   const char16_t* YYMARKER = YYCURSOR;
   /*!re2c
     ">"                 { return Rule::kAngleClose; }
@@ -132,7 +132,7 @@ Rule matchAngle(const char16_t*& YYCURSOR) {
   */
 }
 
-Rule matchComment(const char16_t*& YYCURSOR) {
+Rule matchComment(const char16_t*& YYCURSOR, const char16_t* YYLIMIT) {
   /*!re2c
     [})] { return Rule::kCommentClose; }
     Any  { return Rule::kCommentText; }
@@ -142,12 +142,12 @@ Rule matchComment(const char16_t*& YYCURSOR) {
 
 enum Condition { kInitial, kGroup, kAngle, kComment };
 
-Rule match(const char16_t*& cursor, Condition condition) {
+Rule match(const char16_t*& cursor, const char16_t* limit, Condition condition) {
   switch (condition) {
-    case kGroup: return matchGroup(cursor);
-    case kAngle: return matchAngle(cursor);
-    case kComment: return matchComment(cursor);
-    default: return matchInitial(cursor);
+    case kGroup: return matchGroup(cursor, limit);
+    case kAngle: return matchAngle(cursor, limit);
+    case kComment: return matchComment(cursor, limit);
+    default: return matchInitial(cursor, limit);
   }
 }
 
@@ -156,6 +156,7 @@ class CNameListLexer {
   CNameListLexer(std::u16string_view input, std::span<const PackedString> separators, bool option)
       : input_(input), separators_(separators), option_(option) {
     input_.push_back(0);
+    end_ = input_.data() + input_.size() - 1;
   }
 
   PackedString run();
@@ -206,13 +207,14 @@ class CNameListLexer {
   // The separator that starts at `at`, when one does; its length.
   std::size_t separatorAt(const char16_t* at) const {
     if (option_) return 0;
-    const std::u16string_view rest(at);
+    const std::u16string_view rest(at, static_cast<std::size_t>(end_ - at));
     for (const auto& separator : separators_)
       if (!separator.empty() && rest.starts_with(separator)) return separator.size();
     return 0;
   }
 
-  std::u16string input_;
+  std::u16string input_;  // the text and a zero unit
+  const char16_t* end_;    // that zero unit
   std::span<const PackedString> separators_;
   bool option_;
   PackedString pending_;
@@ -225,7 +227,7 @@ PackedString CNameListLexer::run() {
   const char16_t* cursor = input_.data();
   for (;;) {
     const char16_t* start = cursor;
-    const Rule rule = match(cursor, condition_);
+    const Rule rule = match(cursor, tokenLimit(start, end_), condition_);
     const std::u16string_view matched(start, static_cast<std::size_t>(cursor - start));
     switch (rule) {
       case Rule::kAngleOpen:

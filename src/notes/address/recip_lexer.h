@@ -59,8 +59,9 @@ class CRecipLexer {
   void push(int condition);
   bool pop();
 
-  std::u16string input_;
+  std::u16string input_;  // the text and a zero unit
   const char16_t* cursor_;
+  const char16_t* end_;  // that zero unit
   PackedString text_;
   PackedString prefix_;
   std::vector<int> stack_;

@@ -49,7 +49,7 @@ enum class Rule {
 */
 
 // Rules 4 to 17 of INITIAL are also those of ANGLE.
-Rule matchInitial(const char16_t*& YYCURSOR) {
+Rule matchInitial(const char16_t*& YYCURSOR, const char16_t* YYLIMIT) {
   const char16_t* YYMARKER = YYCURSOR;
   const char16_t* YYCTXMARKER = YYCURSOR;
   /*!re2c
@@ -81,7 +81,7 @@ Rule matchInitial(const char16_t*& YYCURSOR) {
   */
 }
 
-Rule matchAngle(const char16_t*& YYCURSOR) {
+Rule matchAngle(const char16_t*& YYCURSOR, const char16_t* YYLIMIT) {
   const char16_t* YYMARKER = YYCURSOR;
   const char16_t* YYCTXMARKER = YYCURSOR;
   /*!re2c
@@ -106,7 +106,7 @@ Rule matchAngle(const char16_t*& YYCURSOR) {
   */
 }
 
-Rule matchParen(const char16_t*& YYCURSOR) {
+Rule matchParen(const char16_t*& YYCURSOR, const char16_t* YYLIMIT) {
   /*!re2c
     "("                         { return Rule::kParenOpen; }
     [^\x00\r()\\]+              { return Rule::kParenText; }
@@ -116,7 +116,7 @@ Rule matchParen(const char16_t*& YYCURSOR) {
   */
 }
 
-Rule matchBracket(const char16_t*& YYCURSOR) {
+Rule matchBracket(const char16_t*& YYCURSOR, const char16_t* YYLIMIT) {
   /*!re2c
     [^\x00\r[\\\]]+             { return Rule::kBracketText; }
     "]"                         { return Rule::kBracketClose; }
@@ -127,12 +127,12 @@ Rule matchBracket(const char16_t*& YYCURSOR) {
 
 enum Condition { kInitial, kAngle, kParen, kBracket };
 
-Rule match(const char16_t*& cursor, int condition) {
+Rule match(const char16_t*& cursor, const char16_t* limit, int condition) {
   switch (condition) {
-    case kAngle: return matchAngle(cursor);
-    case kParen: return matchParen(cursor);
-    case kBracket: return matchBracket(cursor);
-    default: return matchInitial(cursor);
+    case kAngle: return matchAngle(cursor, limit);
+    case kParen: return matchParen(cursor, limit);
+    case kBracket: return matchBracket(cursor, limit);
+    default: return matchInitial(cursor, limit);
   }
 }
 
@@ -141,6 +141,7 @@ Rule match(const char16_t*& cursor, int condition) {
 CRecipLexer::CRecipLexer(std::u16string_view text) : input_(text), condition_(kInitial) {
   input_.push_back(0);
   cursor_ = input_.data();
+  end_ = input_.data() + input_.size() - 1;
 }
 
 void CRecipLexer::push(int condition) {
@@ -162,7 +163,7 @@ int CRecipLexer::next() {
   if (failed_) return TOK_END;
   for (;;) {
     const char16_t* start = cursor_;
-    const Rule rule = match(cursor_, condition_);
+    const Rule rule = match(cursor_, tokenLimit(start, end_), condition_);
     const std::u16string_view matched(start, static_cast<std::size_t>(cursor_ - start));
     // The token: the kept prefix, then the matched text less `drop` units at its end.
     const auto token = [&](int code, std::size_t drop = 0) {

@@ -50,8 +50,10 @@ class CSepLexer {
 std::optional<PackedString> CSepLexer::run() {
   const char16_t* YYCURSOR = input_.data();
   const char16_t* YYMARKER = YYCURSOR;
+  const char16_t* const end = input_.data() + input_.size() - 1;
   for (;;) {
     const char16_t* start = YYCURSOR;
+    const char16_t* YYLIMIT = tokenLimit(start, end);
     const auto matched = [&] { return std::u16string_view(start, static_cast<std::size_t>(YYCURSOR - start)); };
     /*!re2c
       <INITIAL> [0-9A-Za-z]+ ":" { if (!option_) out_ += matched(); continue; }

@@ -38,6 +38,7 @@ TEST(QuoteAddressPhrase, QuotesEachAddressTypeByItsRules) {
       {kAddrCcMail, "Smith at Head", "Smith at Head"},
       {kAddrEx, "/o=Acme/cn=jdoe", "/o=Acme/cn=jdoe"},
       {kAddrEx, "/o=Acme/ou=Main Site/cn=jdoe", R"(/o=Acme/ou="Main Site"/cn=jdoe)"},
+      {kAddrEx, R"(/o=Acme/ou=Main "Site"/cn=x)", R"(/o=Acme/ou="Main \"Site\""/cn=x)"},
       {kAddrMs, "John Smith/Sales/Acme", R"("John Smith"/Sales/Acme)"},
       {kAddrX400, "c=US;p=Acme Corp;s=Smith;", R"(c=US;p="Acme Corp";s=Smith;)"},
       {kAddrNotes, "CN=Smith, John/O=Acme", R"(CN="Smith, John"/O=Acme)"},
