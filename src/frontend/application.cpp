@@ -72,6 +72,13 @@ StartResult startApplication(HINSTANCE instance, const Options& options) {
   }
   g_classRegistered = true;
 
+  // The program's settings key, under which the connection settings live.
+  const std::string settingsKey = "Software\\" + loadString(IDS_REGISTRY_KEY) + "\\" + appTitle();
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) == ERROR_SUCCESS)
+    RegCloseKey(key);
+
   g_frame = std::make_unique<MainFrame>();
   if (!g_frame->create(g_options.windowClass.c_str())) {
     exitApplication();

@@ -25,6 +25,8 @@ class FrontEnd : public testing::Test {
   // What the engine double answers at `ordinal`, and its text for error `code`.
   void setResult(int ordinal, int result);
   void setErrorText(int code, const char* text);
+  // Writes a picture of the screen to $TV4_SCREENSHOTS/name.bmp when that folder is set.
+  static void screenshot(const char* name);
 
  protected:
   void SetUp() override;
@@ -48,9 +50,6 @@ class FrontEnd : public testing::Test {
   std::vector<std::string> engineCalls(int ordinal);
   DWORD connectionDword(const char* name);
   std::vector<std::string> boxTexts();
-
-  // Writes a picture of the screen to $TV4_SCREENSHOTS/name.bmp when that folder is set.
-  static void screenshot(const char* name);
 
   HWND main() const;
   tess::UniqueModule engine_;

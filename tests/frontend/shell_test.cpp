@@ -29,6 +29,7 @@ void CALLBACK watchTimer(HWND, UINT, UINT_PTR id, DWORD) {
   if (!found || !IsWindowVisible(found)) return;
   g_watch->seen = true;
   KillTimer(nullptr, id);
+  RedrawWindow(found, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   g_watch->inspect(found);
 }
 

@@ -93,6 +93,9 @@ TEST_F(Synchronize, RunsTheEngineWithTheDialogAndClosesEverythingAfter) {
              {19, 0, 10},
              {20, 0, 0},
              {20, 0, 0}});
+  g_onStep = [](int index) {
+    if (index == 5) FrontEnd::screenshot("progress-dialog");
+  };
   start();
   synchronize();
 
@@ -133,7 +136,7 @@ TEST_F(Synchronize, CancelReachesTheEngineAtItsNextCheck) {
   setEntries({entry(kContacts, kSynchronise)});
   setScript({{3, kEngineWindowToken, 10}, {2, 0, 0}, {2, 0, 0}, {2, 0, 0}, {22, 0, 0}, {2, 0, 0}, {2, 0, 0}});
   g_onStep = [](int index) {
-    if (index == 1) PostMessageA(GetDlgItem(dialogWindow(), IDCANCEL), BM_CLICK, 0, 0);
+    if (index == 1) PostMessageA(dialogWindow(), WM_KEYDOWN, VK_ESCAPE, 0);  // the keyboard's Cancel
   };
   start();
   synchronize();
