@@ -21,6 +21,8 @@ constexpr int kOptionsConnectionPage = 0;
 constexpr int kOptionsConnectionValue = 2;
 constexpr int kOptionsPhonePage = 2;
 constexpr int kOptionsResultSize = 260;
+// The connection component's mode for a phone check.
+constexpr int kConnectModeCheck = 1;
 
 constexpr const char* kComponentDlls[] = {"FWNXlator.dll", "FWNXlatorConnect.dll", "FWNXlatorOptions.dll",
                                           "FWNApi.dll"};
@@ -60,7 +62,7 @@ ComPtr<IFWNXlatorConnect> connectPhone(int interactive, int& status, HRESULT& re
                                                        IDS_CONNECT_MISSING, &result);
   if (!connection) return nullptr;
   connection->SetInteractive(interactive);
-  connection->SetConnectMode(1);
+  connection->SetConnectMode(kConnectModeCheck);
   result = connection->Connect(&status, 0);
   if (FAILED(result)) {
     FWNLog_Printf(kLogError, "TV4Korvane : Connect failed with 0x%08lx", static_cast<unsigned long>(result));
