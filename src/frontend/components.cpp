@@ -21,20 +21,26 @@ constexpr int kOptionsConnectionPage = 0;
 constexpr int kOptionsConnectionValue = 2;
 constexpr int kOptionsPhonePage = 2;
 constexpr int kOptionsResultSize = 260;
+// The connection component's mode for a phone check.
+constexpr int kConnectModeCheck = 1;
 
 constexpr const char* kComponentDlls[] = {"FWNXlator.dll", "FWNXlatorConnect.dll", "FWNXlatorOptions.dll",
                                           "FWNApi.dll"};
 
 using RegisterServerFn = HRESULT(STDAPICALLTYPE*)();
 
+// The component, or null after its message was shown; `created` says why it is missing.
 template <typename Interface>
-ComPtr<Interface> createComponent(const CLSID& classId, const IID& interfaceId, UINT missingText) {
+ComPtr<Interface> createComponent(const CLSID& classId, const IID& interfaceId, UINT missingText,
+                                  HRESULT* created = nullptr) {
   ComPtr<Interface> component;
-  const HRESULT created = CoCreateInstance(classId, nullptr, kComponentContext, interfaceId,
-                                           reinterpret_cast<void**>(component.GetAddressOf()));
-  if (FAILED(created) || !component) {
+  HRESULT result = CoCreateInstance(classId, nullptr, kComponentContext, interfaceId,
+                                    reinterpret_cast<void**>(component.GetAddressOf()));
+  if (SUCCEEDED(result) && !component) result = E_NOINTERFACE;
+  if (created) *created = result;
+  if (FAILED(result)) {
     FWNLog_Printf(kLogError, "TV4Korvane : component creation failed with 0x%08lx",
-                  static_cast<unsigned long>(created));
+                  static_cast<unsigned long>(result));
     messageBox(missingText, MB_OK | MB_ICONERROR);
     return nullptr;
   }
@@ -52,14 +58,11 @@ void showPortInUse(const char* where) {
 // Returns the component with `status` filled, or null after a failure already reported.
 ComPtr<IFWNXlatorConnect> connectPhone(int interactive, int& status, HRESULT& result) {
   status = 0;
-  auto connection =
-      createComponent<IFWNXlatorConnect>(CLSID_FWNXlatorConnect, IID_IFWNXlatorConnect, IDS_CONNECT_MISSING);
-  if (!connection) {
-    result = E_FAIL;
-    return nullptr;
-  }
+  auto connection = createComponent<IFWNXlatorConnect>(CLSID_FWNXlatorConnect, IID_IFWNXlatorConnect,
+                                                       IDS_CONNECT_MISSING, &result);
+  if (!connection) return nullptr;
   connection->SetInteractive(interactive);
-  connection->SetConnectMode(1);
+  connection->SetConnectMode(kConnectModeCheck);
   result = connection->Connect(&status, 0);
   if (FAILED(result)) {
     FWNLog_Printf(kLogError, "TV4Korvane : Connect failed with 0x%08lx", static_cast<unsigned long>(result));

@@ -22,6 +22,9 @@ enum TrayMenu : int { kLeftButtonMenu = 0, kMenuWhenHidden = 1, kMenuWhenVisible
 // The first flag of the supported-systems record; the meaning is the engine's.
 constexpr int kSupportedSystemsFirstFlag = 0x81;
 
+// The low four bits of a system command are the system's own.
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
+
 constexpr DWORD kFrameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 
 MainFrame* g_frame = nullptr;
@@ -111,7 +114,7 @@ LRESULT MainFrame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       onTimer(wParam);
       return 0;
     case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == IDM_ABOUTBOX) {
+      if ((wParam & kSystemCommandMask) == IDM_ABOUTBOX) {
         PostMessageA(window_, WM_COMMAND, ID_APP_ABOUT, 0);
         return 0;
       }

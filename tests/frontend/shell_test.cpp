@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs `inspect` on the UI thread as soon as a window of `windowClass` titled `title` is up
-// (a modal loop of the program is then running), then closes it with `close`.
+// (a modal loop of the program is then running); `inspect` must close it.
 struct Watch {
   const char* windowClass;
   const char* title;
@@ -184,8 +184,7 @@ TEST_F(Shell, AboutBoxShowsTheVersionFromTheSystemMenu) {
             GetDlgItemTextA(about, IDC_VERSION, text, sizeof text);
             version = text;
             screenshot("about-box");
-            PostMessageA(about, WM_KEYDOWN, VK_RETURN, 0);
-            PostMessageA(about, WM_COMMAND, IDOK, 0);
+            PostMessageA(about, WM_KEYDOWN, VK_RETURN, 0);  // Enter presses OK
           }};
   watch(w);
   const HMENU system = GetSystemMenu(main(), FALSE);
