@@ -263,8 +263,8 @@ std::vector<Field> fieldsFromJson(const json& section, std::int32_t kind) {
     for (const auto& f : section.at("fields")) {
       const auto type = f.at("type").get<std::int64_t>();
       if (!knownType(type)) damaged();
-      fields.push_back(
-          {f.at("name").get<std::string>(), f.at("id").get<std::int32_t>(), static_cast<FieldType>(type)});
+      fields.push_back({toAnsi(f.at("name").get<std::string>()), f.at("id").get<std::int32_t>(),
+                        static_cast<FieldType>(type)});
     }
   } else {
     const auto* layout = organizer::findLayout(kind);
@@ -308,7 +308,7 @@ Record recordFromJson(const Section& section, const json& j) {
       record.alarm = keyFromJson(value);
       continue;
     }
-    const Field* field = fieldNamed(section, name);
+    const Field* field = fieldNamed(section, toAnsi(name));
     if (!field) damaged();
     record.values[field->id] = valueFromJson(field->type, value);
   }
@@ -324,7 +324,7 @@ json recordToJson(const Section& section, const Record& record) {
   if (record.alarm) j[kAlarmKey] = keyJson(*record.alarm);
   for (const auto& [id, bytes] : record.values) {
     const Field* field = section.field(id);
-    if (field && bytes != emptyValue(field->type)) j[field->name] = valueToJson(field->type, bytes);
+    if (field && bytes != emptyValue(field->type)) j[toUtf8(field->name)] = valueToJson(field->type, bytes);
   }
   return j;
 }
@@ -493,7 +493,7 @@ bool Store::save(const std::string& path) const {
     if (!isStandardLayout(section)) {
       json fields = json::array();
       for (const auto& f : section.fields)
-        fields.push_back({{"name", f.name}, {"id", f.id}, {"type", f.type}});
+        fields.push_back({{"name", toUtf8(f.name)}, {"id", f.id}, {"type", f.type}});
       s["fields"] = fields;
     }
     json records = json::array();

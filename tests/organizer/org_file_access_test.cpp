@@ -15,7 +15,7 @@ constexpr const char* kTwoAddressBooks = R"({"format": "Tessaline Organizer file
       {"name": "Private", "kind": 1024, "records": [{"id": 2, "__UniqID": [2, 7], "First Name": "Bo"}]},
       {"name": "Hidden", "kind": 1024, "flags": 8},
       {"name": "Odd", "kind": 1024, "fields": [{"name": "__UniqID", "id": 0, "type": 4},
-                                              {"name": "Mood", "id": 5, "type": 6}]}]})";
+                                              {"name": "Humeur \u00e9", "id": 5, "type": 6}]}]})";
 
 TEST(OrganizerOpenErrors, MapToTheirStatuses) {
   const struct {
@@ -70,7 +70,7 @@ TEST_F(OrgFileTest, FieldTablesCarryNamesIdsAndTypes) {
 
   ASSERT_EQ(readFieldTable(*api_, api_->sectionOpen(file, "Odd"), fields), kJxOk);
   ASSERT_EQ(fields.size(), 2u);
-  EXPECT_EQ(fields[1].name, "Mood");
+  EXPECT_EQ(fields[1].name, "Humeur \xe9") << "names reach the caller in the ANSI code page";
   EXPECT_EQ(fields[1].id, 5);
   EXPECT_EQ(fields[1].type, kTextField);
 

@@ -10,7 +10,10 @@
 #include "organizer/values/field_names.h"
 #include "organizer/values/kana.h"
 #include "organizer/values/multi_values.h"
+#include "organizer/values/pending_values.h"
 #include "organizer/values/phone_parts.h"
+#include "organizer/values/planner_keys.h"
+#include "organizer/values/value_types.h"
 
 namespace tess::organizer {
 namespace {
@@ -203,6 +206,53 @@ TEST(OrganizerKana, BecomesHalfWidthKatakana) {
 
   EXPECT_EQ(kanaToSingleByte("\x8a\xbf\x83\x41", [](std::string_view) { return std::string("?"); }), "?\xb1");
   EXPECT_EQ(kanaToSingleByte("\x8a\xbf"), "\x8a\xbf");
+}
+
+TEST(OrganizerPendingValues, SlotsTakeTheOldestValueAndMarkEveryCopyDone) {
+  PendingValues pending;
+  pending.add(8, kTextField, "first");
+  pending.add(6, kDatePartValue, std::vector<std::uint8_t>{0xD1, 0x07, 1, 2});
+  pending.add(8, kTextField, "second");
+  pending.add(2, kMultiTextField, ",starts with a comma");
+
+  const PendingEntry* text = pending.take(8);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text->value.begin(), text->value.end()), "first"s + '\0' + '\0');
+  EXPECT_FALSE(pending.has(8));
+  EXPECT_EQ(pending.take(8), nullptr);
+  EXPECT_FALSE(pending.has(2)) << "a multi-value beginning with a comma is not kept";
+
+  pending.add(6, kDatePartValue, std::vector<std::uint8_t>{0xD2, 0x07});
+  const PendingEntry* newest = pending.take(6, true);
+  ASSERT_NE(newest, nullptr);
+  EXPECT_EQ(newest->value, (std::vector<std::uint8_t>{0xD2, 0x07, 0, 0, 0, 0, 0, 0})) << "padded to 8 bytes";
+
+  pending.add(17, kU32Field, std::vector<std::uint8_t>{4, 0, 0, 0});
+  pending.add(9, kU8Field, std::vector<std::uint8_t>{1, 2, 3});
+  std::vector<std::int32_t> open;
+  pending.forEachOpen([&](PendingEntry& e) { open.push_back(e.field); });
+  EXPECT_EQ(open, (std::vector<std::int32_t>{9, 17}));
+  EXPECT_EQ(PendingValues::storedLength(kU8Field), 1);
+  EXPECT_EQ(PendingValues::storedLength(kTimePartValue), 8);
+  EXPECT_EQ(PendingValues::storedLength(kNoteField), -1);
+}
+
+TEST(OrganizerPlannerKeys, RowsAreFoundByNameInAnyCase) {
+  const auto keys = PlannerKeys::parse("Vacation|Holiday||Training");
+  EXPECT_EQ(keys.rowOf("holiday"), 1);
+  EXPECT_EQ(keys.rowOf("TRAINING"), 3);
+  EXPECT_EQ(keys.rowOf(""), 2) << "an empty name finds the first empty row";
+  EXPECT_EQ(keys.rowOf("Travel"), std::nullopt);
+  EXPECT_EQ(keys.name(0), "Vacation");
+  EXPECT_EQ(keys.name(14), "");
+  EXPECT_EQ(keys.name(15), "");
+
+  std::string many;
+  for (int i = 0; i < 20; ++i) many += "k" + std::to_string(i) + "|";
+  const auto full = PlannerKeys::parse(many + std::string(100, 'x'));
+  EXPECT_EQ(full.name(14), "k14");
+  EXPECT_EQ(full.rowOf("k15"), std::nullopt) << "at most 15 rows";
+  EXPECT_EQ(PlannerKeys::parse(std::string(100, 'y')).name(0).size(), PlannerKeys::kMaxName);
 }
 
 }  // namespace

@@ -14,19 +14,9 @@
 
 #include "contracts/organizer_fields.h"
 #include "contracts/orgapi.h"
+#include "organizer/values/value_types.h"
 
 namespace tess::organizer {
-
-// Pending value types beyond the field types: a date-time of which only the date or only the
-// time is meant, the rest to be taken from the stored value.
-inline constexpr std::int32_t kDatePartValue = 4096;
-inline constexpr std::int32_t kTimePartValue = 8192;
-
-inline constexpr char kDateLetter = 'D';
-inline constexpr char kTimeLetter = 'T';
-
-// Dates in or before this year read as empty: they stand for "no date".
-inline constexpr int kLastEmptyYear = 1801;
 
 struct PendingValue {
   std::int32_t type = 0;  // a field type, kDatePartValue or kTimePartValue
@@ -46,7 +36,5 @@ std::optional<std::int32_t> dayNumberOf(const orgapi::OrgDateTime& value);
 inline std::int32_t secondsOf(const orgapi::OrgDateTime& value) {
   return (value.bHour * 60 + value.bMinute) * 60 + value.bSecond;
 }
-
-inline constexpr std::int32_t kNoDateDay = -2;
 
 }  // namespace tess::organizer
