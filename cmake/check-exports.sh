@@ -12,7 +12,7 @@ expected=$(sed -n '/^EXPORTS/,$p' "$def" | tail -n +2 | sed 's/;.*//' | awk 'NF 
   print name, ord }' | sort)
 
 table=$("$objdump" -p "$dll")
-base=$(sed -n 's/.*Ordinal Base \([0-9]*\).*/\1/p' <<<"$table" | head -n1)
+base=$(sed -n "s/.*Ordinal Base[[:space:]]*\([0-9][0-9]*\).*/\1/p" <<<"$table" | head -n1)
 actual=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$table" | sed -n 's/^\s*\[ *\([0-9]*\)\] \(.*\)$/\2 \1/p' |
   awk -v base="${base:-1}" '{ print $1, $2 + base }' | sort)
 
