@@ -76,7 +76,8 @@ bool choosesMonths(std::int16_t type) {
          type == kRepeatChosenDaysWeeksEveryFMonths;
 }
 
-// Cuts the range to `span` days around today, as the Part's four cases say.
+// Cuts the range to `span` days: a range from today on keeps its start, one up to today keeps its
+// end, and one around today starts at today when the span fits before the end, else ends there.
 void cutToSpan(DayRange& r, std::int64_t span, std::int32_t today) {
   if (std::int64_t{r.end} - r.start + 1 <= span) return;
   auto s = std::int64_t{r.start}, e = std::int64_t{r.end};
