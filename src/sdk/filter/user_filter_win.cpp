@@ -125,7 +125,7 @@ bool compileFromFile(CJXFilter* filter, FilterState& state) {
   return compileFilter(combineFilterExpressions(expressions), state.compiled);
 }
 
-void traceTerms(const JXEnvContext* context, const std::vector<Term>& postfix, bool withSkips) {
+void traceTerms(const JXEnvContext* context, const std::vector<CJXFilterTerm>& postfix, bool withSkips) {
   for (auto it = postfix.rbegin(); it != postfix.rend(); ++it)
     trace(context, std::string(it->shownText()) + (withSkips && it->skip ? "    SKIP EVAL" : ""));
 }
@@ -210,7 +210,7 @@ int CJXUserFilter::Load(std::string& out, bool both) {
   std::string record = block.substr(0, block.find('\0', magic ? kFilterHeadSize : 0));
   if (!magic || head.version != kFilterVersion403) {
     std::string step;
-    auto converted = convertFilterRecord(record, &step);
+    auto converted = ConvertRecord(record, &step);
     if (!converted) {
       if (step != "Error in ConvertRecord") JXUTErrS(kSource, __LINE__, step.c_str(), 0);
       JXUTErrS(kSource, __LINE__,

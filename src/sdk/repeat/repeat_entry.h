@@ -30,7 +30,7 @@ void JXFreeOccurrences(JXEnvContext* context);
 namespace tess::sdk {
 
 // The portable rule of a stored one, with its exclusion list.
-RepeatRule ruleOf(const JXRepeatRule& rule);
+Recurrence ruleOf(const JXRepeatRule& rule);
 
 // Context versions from which the repeat range and the instance limits are there.
 inline constexpr std::int16_t kContextVersionRepeatRange = 25;
