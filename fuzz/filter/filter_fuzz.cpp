@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto record = std::string(input);
   if (filterRecordHead(record).magic != kFilterMagic ||
       filterRecordHead(record).version != kFilterVersion403) {
-    const auto converted = convertFilterRecord(record);
+    const auto converted = ConvertRecord(record);
     if (!converted) return 0;
     if (filterRecordHead(*converted).version != kFilterVersion403) std::abort();
     record = *converted;

@@ -16,7 +16,7 @@ using namespace tess::sdk;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> all(data, size);
   const auto ruleBytes = all.first(std::min(size, kRepeatRuleSize));
-  RepeatRule rule = decodeRepeatRule(ruleBytes);
+  Recurrence rule = decodeRepeatRule(ruleBytes);
 
   ByteReader tail(all.subspan(ruleBytes.size()));
   const int wanted = tail.u16le().value_or(5) % 400;

@@ -1,5 +1,6 @@
-// JXRepeatRule: the in-memory form of a record's repeat rule as the translators and the SDK pass
-// it: the 144 stored bytes of _repBasic, and beside them the excluded days of _repExcl.
+// RepeatRule: the 144 stored bytes of a record's repeat rule, the value of _repBasic; and
+// JXRepeatRule, the form in which the translators and the SDK pass a rule: those bytes, and beside
+// them the excluded days of _repExcl.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,7 @@
 #pragma pack(push, 1)
 
 // The stored bytes, little-endian (see sdk/repeat/repeat_rule.h for the meaning of each).
-struct JXRepeatBasic {
+struct RepeatRule {
   std::int16_t type;
   std::int32_t start;  // day number
   std::int32_t stop;   // day number, -1 no end
@@ -31,18 +32,18 @@ struct JXRepeatBasic {
 
 // A rule with its exclusion list, which JXGetRepeat allocates and the caller frees.
 struct JXRepeatRule {
-  JXRepeatBasic basic;
+  RepeatRule basic;
   void* exclusionMemory;     // HGLOBAL of the list, or null
   std::int32_t* exclusions;  // basic.exclusionCount day numbers, or null
 };
 
-static_assert(sizeof(JXRepeatBasic) == 144);
-static_assert(offsetof(JXRepeatBasic, stop) == 6);
-static_assert(offsetof(JXRepeatBasic, frequency) == 10);
-static_assert(offsetof(JXRepeatBasic, startField) == 14);
-static_assert(offsetof(JXRepeatBasic, endField) == 45);
-static_assert(offsetof(JXRepeatBasic, dayOfPeriod) == 76);
-static_assert(offsetof(JXRepeatBasic, days) == 84);
-static_assert(offsetof(JXRepeatBasic, months) == 98);
-static_assert(offsetof(JXRepeatBasic, weeks) == 122);
-static_assert(offsetof(JXRepeatBasic, exclusionCount) == 132);
+static_assert(sizeof(RepeatRule) == 144);
+static_assert(offsetof(RepeatRule, stop) == 6);
+static_assert(offsetof(RepeatRule, frequency) == 10);
+static_assert(offsetof(RepeatRule, startField) == 14);
+static_assert(offsetof(RepeatRule, endField) == 45);
+static_assert(offsetof(RepeatRule, dayOfPeriod) == 76);
+static_assert(offsetof(RepeatRule, days) == 84);
+static_assert(offsetof(RepeatRule, months) == 98);
+static_assert(offsetof(RepeatRule, weeks) == 122);
+static_assert(offsetof(RepeatRule, exclusionCount) == 132);

@@ -111,7 +111,7 @@ bool bindFilter(CompiledFilter& filter, FilterFieldMap& side, bool priorityAppli
 }
 
 bool mentionsConfidentialField(const CompiledFilter& filter, FilterFieldMap& side) {
-  return std::any_of(filter.postfix.begin(), filter.postfix.end(), [&side](const Term& term) {
+  return std::any_of(filter.postfix.begin(), filter.postfix.end(), [&side](const CJXFilterTerm& term) {
     if (!term.isField()) return false;
     const auto entry = side.byExternalName(term.fieldName());
     return entry && isConfidentialField(entry->code);

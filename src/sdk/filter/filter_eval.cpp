@@ -30,7 +30,8 @@ std::optional<OperandClass> classOfOne(std::int32_t type) {
 bool in(std::int32_t type, std::int32_t low, std::int32_t high) { return type >= low && type <= high; }
 
 // An empty argument takes the class of the other side. A bare count on the left has no class.
-std::optional<OperandClass> classOf(const Term& left, const Term& right, const FilterEnvironment& env) {
+std::optional<OperandClass> classOf(const CJXFilterTerm& left, const CJXFilterTerm& right,
+                                    const FilterEnvironment& env) {
   auto l = left.type, r = right.type;
   if (l == kTermEmptyArgument && r == kTermEmptyArgument) {
     if (env.log) env.log->trace("ERROR filter condition - both ARGS are EMPTYARG");
@@ -47,15 +48,15 @@ std::optional<OperandClass> classOf(const Term& left, const Term& right, const F
   return std::nullopt;
 }
 
-Term resultTerm(TermType type, std::string text) {
-  Term t;
+CJXFilterTerm resultTerm(TermType type, std::string text) {
+  CJXFilterTerm t;
   t.type = type;
   t.text = std::move(text);
   t.result = true;
   return t;
 }
 
-Term booleanResult(bool value) { return resultTerm(kTermBooleanField, value ? "TRUE" : "FALSE"); }
+CJXFilterTerm booleanResult(bool value) { return resultTerm(kTermBooleanField, value ? "TRUE" : "FALSE"); }
 
 // Without surrounding single quotes (only when more than the quotes), upper-cased, the bytes of
 // double-byte characters unchanged.
@@ -124,7 +125,7 @@ std::optional<std::int32_t> dayOfText(std::string_view text) {
   return dayNumber(Date{*y, *m, *d});
 }
 
-std::optional<Term> dateArithmetic(std::int32_t op, const std::string& date, float days) {
+std::optional<CJXFilterTerm> dateArithmetic(std::int32_t op, const std::string& date, float days) {
   const auto start = dayOfText(date);
   if (!start) return std::nullopt;
   const auto value = combine(op, static_cast<float>(*start), days);
@@ -134,7 +135,7 @@ std::optional<Term> dateArithmetic(std::int32_t op, const std::string& date, flo
   return resultTerm(kTermDateField, formatString("%04d%02d%02d", result->year, result->month, result->day));
 }
 
-std::optional<Term> timeArithmetic(std::int32_t op, const std::string& time, float minutes) {
+std::optional<CJXFilterTerm> timeArithmetic(std::int32_t op, const std::string& time, float minutes) {
   if (time.size() < 4) return std::nullopt;
   const auto h = digits(std::string_view(time).substr(0, 2)), m = digits(std::string_view(time).substr(2, 2));
   if (!h || !m || *h > 23 || *m > 59) return std::nullopt;
@@ -147,8 +148,9 @@ std::optional<Term> timeArithmetic(std::int32_t op, const std::string& time, flo
                     formatString("%02d%02d", total / kMinutesPerHour, total % kMinutesPerHour));
 }
 
-std::optional<Term> arithmetic(const Term& op, const Term& left, const Term& right, OperandClass cls,
-                               const FilterEnvironment& env) {
+std::optional<CJXFilterTerm> arithmetic(const CJXFilterTerm& op, const CJXFilterTerm& left,
+                                        const CJXFilterTerm& right, OperandClass cls,
+                                        const FilterEnvironment& env) {
   const auto l = termText(left, env.clock);
   const auto r = static_cast<float>(termNumber(right, env.clock));
   switch (cls) {
@@ -166,8 +168,8 @@ std::optional<Term> arithmetic(const Term& op, const Term& left, const Term& rig
   }
 }
 
-std::optional<Term> textOperator(const Term& op, const Term& left, const Term& right,
-                                 const FilterEnvironment& env) {
+std::optional<CJXFilterTerm> textOperator(const CJXFilterTerm& op, const CJXFilterTerm& left,
+                                          const CJXFilterTerm& right, const FilterEnvironment& env) {
   const auto l = comparable(termText(left, env.clock), env);
   const auto r = comparable(termText(right, env.clock), env);
   switch (op.op) {
@@ -186,12 +188,13 @@ std::optional<Term> textOperator(const Term& op, const Term& left, const Term& r
   }
 }
 
-std::optional<Term> repeatsOn(const Term& left, const Term& right, const FilterEnvironment& env) {
+std::optional<CJXFilterTerm> repeatsOn(const CJXFilterTerm& left, const CJXFilterTerm& right,
+                                       const FilterEnvironment& env) {
   const auto ruleBytes = termText(left, env.clock);
   const auto day = dayOfText(termText(right, env.clock));
   if (!day) return std::nullopt;
   if (ruleBytes.empty()) return booleanResult(false);
-  RepeatRule rule =
+  Recurrence rule =
       decodeRepeatRule({reinterpret_cast<const std::uint8_t*>(ruleBytes.data()), ruleBytes.size()});
   if (rule.exclusionCount > 0 && env.record) {
     const auto excluded = env.record->fetch(kRepeatExclusionsField);
@@ -206,8 +209,8 @@ std::optional<Term> repeatsOn(const Term& left, const Term& right, const FilterE
 
 }  // namespace
 
-std::optional<Term> evalCondition(const Term& op, const Term& left, const Term& right,
-                                  const FilterEnvironment& env) {
+std::optional<CJXFilterTerm> FiltEvalCondition(const CJXFilterTerm& op, const CJXFilterTerm& left,
+                                               const CJXFilterTerm& right, const FilterEnvironment& env) {
   const auto cls = classOf(left, right, env);
   if (!cls) return std::nullopt;
   if (left.skip || right.skip || op.skip) return booleanResult(true);
@@ -245,8 +248,8 @@ std::optional<Term> evalCondition(const Term& op, const Term& left, const Term& 
   }
 }
 
-std::optional<Term> evalLogical(const Term& op, const Term& left, const Term& right,
-                                const FilterEnvironment& env) {
+std::optional<CJXFilterTerm> FiltEvalLogical(const CJXFilterTerm& op, const CJXFilterTerm& left,
+                                             const CJXFilterTerm& right, const FilterEnvironment& env) {
   if (classOfOne(left.type) != OperandClass::kBoolean || classOfOne(right.type) != OperandClass::kBoolean)
     return std::nullopt;
   const bool l = termNumber(left, env.clock) != 0, r = termNumber(right, env.clock) != 0;
@@ -255,9 +258,9 @@ std::optional<Term> evalLogical(const Term& op, const Term& left, const Term& ri
   return std::nullopt;
 }
 
-int evaluatePostfix(const std::vector<Term>& postfix, const FilterEnvironment& env) {
+int evaluatePostfix(const std::vector<CJXFilterTerm>& postfix, const FilterEnvironment& env) {
   if (postfix.empty()) return 1;
-  std::vector<Term> stack;
+  std::vector<CJXFilterTerm> stack;
   for (const auto& term : postfix) {
     if (term.isOperand()) {
       stack.push_back(term);
@@ -266,11 +269,12 @@ int evaluatePostfix(const std::vector<Term>& postfix, const FilterEnvironment& e
     const bool logical = term.type == kTermAnd || term.type == kTermOr;
     if (!logical && !term.isOperator()) return -1;
     if (stack.size() < 2) return -1;
-    const Term right = std::move(stack.back());
+    const CJXFilterTerm right = std::move(stack.back());
     stack.pop_back();
-    const Term left = std::move(stack.back());
+    const CJXFilterTerm left = std::move(stack.back());
     stack.pop_back();
-    auto result = logical ? evalLogical(term, left, right, env) : evalCondition(term, left, right, env);
+    auto result =
+        logical ? FiltEvalLogical(term, left, right, env) : FiltEvalCondition(term, left, right, env);
     if (!result) return -1;
     stack.push_back(std::move(*result));
   }

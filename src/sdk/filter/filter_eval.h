@@ -44,13 +44,13 @@ struct FilterEnvironment {
 };
 
 // A new boolean result term, or nothing when the operands do not fit the operator.
-std::optional<Term> evalCondition(const Term& op, const Term& left, const Term& right,
-                                  const FilterEnvironment& env);
-std::optional<Term> evalLogical(const Term& op, const Term& left, const Term& right,
-                                const FilterEnvironment& env);
+std::optional<CJXFilterTerm> FiltEvalCondition(const CJXFilterTerm& op, const CJXFilterTerm& left,
+                                               const CJXFilterTerm& right, const FilterEnvironment& env);
+std::optional<CJXFilterTerm> FiltEvalLogical(const CJXFilterTerm& op, const CJXFilterTerm& left,
+                                             const CJXFilterTerm& right, const FilterEnvironment& env);
 
 // 1 (let through), 0 (filter out) or -1 (the list cannot be evaluated).
-int evaluatePostfix(const std::vector<Term>& postfix, const FilterEnvironment& env);
+int evaluatePostfix(const std::vector<CJXFilterTerm>& postfix, const FilterEnvironment& env);
 
 // Fetches every field operand's value for the record, evaluates, and says whether the record is
 // filtered out. 0, or 4094 when a value cannot be fetched or the list cannot be evaluated.

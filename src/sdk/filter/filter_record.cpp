@@ -105,15 +105,15 @@ FilterRecordHead filterRecordHead(std::string_view record) {
   return h;
 }
 
-std::optional<std::string> convertExpr401To402(std::string_view text) {
+std::optional<std::string> ConvertExpr401To402(std::string_view text) {
   return rewriteRows(text, 0, std::string(kRowFieldSize, '0'));
 }
 
-std::optional<std::string> convertExpr402To403(std::string_view text) {
+std::optional<std::string> ConvertExpr402To403(std::string_view text) {
   return rewriteRows(text, kRowFieldSize, std::string(kRowWideFieldSize, '0'));
 }
 
-std::optional<std::string> convertFilterRecord(std::string_view record, std::string* error) {
+std::optional<std::string> ConvertRecord(std::string_view record, std::string* error) {
   const auto fail = [error](const char* why) -> std::optional<std::string> {
     if (error) *error = why;
     return std::nullopt;
@@ -142,11 +142,11 @@ std::optional<std::string> convertFilterRecord(std::string_view record, std::str
 
   std::string converted(text);
   if (fromVersion401) {
-    auto step = convertExpr401To402(converted);
+    auto step = ConvertExpr401To402(converted);
     if (!step) return fail("Error in ConvertExpr401To402");
     converted = std::move(*step);
   }
-  auto step = convertExpr402To403(converted);
+  auto step = ConvertExpr402To403(converted);
   if (!step) return fail("Error in ConvertExpr402To403");
   return head(kFilterVersion403) + fields + *step;
 }

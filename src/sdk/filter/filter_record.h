@@ -50,12 +50,12 @@ FilterRecordHead filterRecordHead(std::string_view record);
 
 // The two steps of the expression-1 upgrade. Both take "L1 expression1 rest" and give the same
 // with the rows rewritten and the new length, the rest (L2 and expression 2) unchanged.
-std::optional<std::string> convertExpr401To402(std::string_view text);
-std::optional<std::string> convertExpr402To403(std::string_view text);
+std::optional<std::string> ConvertExpr401To402(std::string_view text);
+std::optional<std::string> ConvertExpr402To403(std::string_view text);
 
 // Upgrades an unversioned, 0x401 or 0x402 record (without its final NUL) to version 0x403.
 // Nothing for any other version or a record too damaged to read; `error` then says which step.
-std::optional<std::string> convertFilterRecord(std::string_view record, std::string* error = nullptr);
+std::optional<std::string> ConvertRecord(std::string_view record, std::string* error = nullptr);
 
 struct LoadedFilter {
   std::string name;  // trailing spaces removed

@@ -47,18 +47,20 @@ constexpr std::string_view kFalse = "FALSE";
 
 }  // namespace
 
-bool Term::isOperator() const {
+bool CJXFilterTerm::isOperator() const {
   return (type >= kTermCompare && type <= kTermBooleanEquals) || type == kTermRepeatsOn;
 }
-bool Term::isOperand() const { return type >= kTermEmptyArgument && type <= kTermNumber; }
-bool Term::isField() const { return isOperand() && bracketed(text); }
-std::string_view Term::fieldName() const {
+bool CJXFilterTerm::isOperand() const { return type >= kTermEmptyArgument && type <= kTermNumber; }
+bool CJXFilterTerm::isField() const { return isOperand() && bracketed(text); }
+std::string_view CJXFilterTerm::fieldName() const {
   return isField() ? std::string_view(text).substr(1, text.size() - 2) : std::string_view{};
 }
-std::string_view Term::shownText() const { return std::string_view(text).substr(0, kTermInlineText); }
+std::string_view CJXFilterTerm::shownText() const {
+  return std::string_view(text).substr(0, kTermInlineText);
+}
 
-std::optional<Term> makeTerm(std::int32_t type, std::string_view text) {
-  Term term;
+std::optional<CJXFilterTerm> FiltNewOperand(std::int32_t type, std::string_view text) {
+  CJXFilterTerm term;
   term.type = static_cast<TermType>(type);
   term.text = std::string(text);
   switch (type) {
@@ -121,7 +123,7 @@ std::optional<Term> makeTerm(std::int32_t type, std::string_view text) {
   return term;
 }
 
-std::string termText(const Term& term, const FilterClock& clock) {
+std::string termText(const CJXFilterTerm& term, const FilterClock& clock) {
   if (term.isField() && !term.value) return {};  // still in field form
   const std::string& full = term.isField() ? *term.value : term.text;
   switch (term.type) {
@@ -137,7 +139,7 @@ std::string termText(const Term& term, const FilterClock& clock) {
   }
 }
 
-double termNumber(const Term& term, const FilterClock& clock) {
+double termNumber(const CJXFilterTerm& term, const FilterClock& clock) {
   const std::string text = termText(term, clock);
   if (term.type == kTermBooleanField || term.type == kTermBoolean) return text == kTrue ? 1 : 0;
   if (text.empty()) return -1;

@@ -67,7 +67,7 @@ struct TermPart {
   std::string separators;  // the separator that ends each part, in part order
 };
 
-struct Term {
+struct CJXFilterTerm {
   TermType type = kTermText;
   // The text as written: a field operand's name in square brackets, or a literal.
   std::string text;
@@ -94,10 +94,10 @@ struct FilterClock {
 
 // A new term of `type` with `text`, or nothing for a type that makes no term. A bracketed text
 // turns a date, time or boolean operand into its field form; an operator finds its word.
-std::optional<Term> makeTerm(std::int32_t type, std::string_view text);
+std::optional<CJXFilterTerm> FiltNewOperand(std::int32_t type, std::string_view text);
 
 // GetText and GetNumber by class of term.
-std::string termText(const Term& term, const FilterClock& clock);
-double termNumber(const Term& term, const FilterClock& clock);
+std::string termText(const CJXFilterTerm& term, const FilterClock& clock);
+double termNumber(const CJXFilterTerm& term, const FilterClock& clock);
 
 }  // namespace tess::sdk

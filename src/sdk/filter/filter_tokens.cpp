@@ -81,12 +81,12 @@ class Compiler {
   }
 
   // Date and time arithmetic on the right, "TODAY - 7", goes out as date, count, operator.
-  bool addArithmetic(const Term& right, TermType valueType, TermType countType) {
+  bool addArithmetic(const CJXFilterTerm& right, TermType valueType, TermType countType) {
     const auto parts = words(right.text);
     if (parts.size() != 3) return false;
-    auto value = makeTerm(valueType, parts[0]);
-    auto op = makeTerm(kTermArithmetic, parts[1]);
-    auto count = makeTerm(countType, parts[2]);
+    auto value = FiltNewOperand(valueType, parts[0]);
+    auto op = FiltNewOperand(kTermArithmetic, parts[1]);
+    auto count = FiltNewOperand(countType, parts[2]);
     if (!value || !op || !count) return false;
     out_.postfix.push_back(std::move(*value));
     out_.postfix.push_back(std::move(*count));
@@ -108,12 +108,12 @@ class Compiler {
   }
 
   CompiledFilter& out_;
-  std::vector<Term> stack_;
+  std::vector<CJXFilterTerm> stack_;
 };
 
 }  // namespace
 
-std::optional<Token> parseToken(std::string_view& cursor) {
+std::optional<Token> FiltParseToken(std::string_view& cursor) {
   const auto end = cursor.find(kTokenEnd);
   const std::string_view token = cursor.substr(0, end);
   cursor = end == std::string_view::npos ? std::string_view{} : cursor.substr(end + 1);
@@ -121,7 +121,7 @@ std::optional<Token> parseToken(std::string_view& cursor) {
 
   const auto type = static_cast<unsigned char>(token[0]);
   if (type >= kTermOpen && type <= kTermAnd) {
-    auto term = makeTerm(type, {});
+    auto term = FiltNewOperand(type, {});
     std::string shown = term->text;
     return Token{std::move(*term), std::nullopt, std::move(shown)};
   }
@@ -130,9 +130,9 @@ std::optional<Token> parseToken(std::string_view& cursor) {
   const std::string_view text = cut(token.substr(4), kMaxConditionText);
   const auto parts = splitCondition(text);
   if (!parts) return std::nullopt;
-  auto left = makeTerm(static_cast<unsigned char>(token[1]), parts->field);
-  auto op = makeTerm(static_cast<unsigned char>(token[2]), parts->word);
-  auto right = makeTerm(static_cast<unsigned char>(token[3]), parts->value);
+  auto left = FiltNewOperand(static_cast<unsigned char>(token[1]), parts->field);
+  auto op = FiltNewOperand(static_cast<unsigned char>(token[2]), parts->word);
+  auto right = FiltNewOperand(static_cast<unsigned char>(token[3]), parts->value);
   if (!left || !op || !right || !left->isOperand() || !op->isOperator() || !right->isOperand())
     return std::nullopt;
   Token out{*op, Condition{std::move(*left), std::move(*op), std::move(*right)}, std::string(text)};
@@ -149,7 +149,7 @@ bool compileFilter(std::string_view tokens, CompiledFilter& out) {
       tokens.remove_prefix(1);
       continue;
     }
-    auto token = parseToken(tokens);
+    auto token = FiltParseToken(tokens);
     if (!token) break;
     if (!compiler.add(std::move(*token))) return false;
   }

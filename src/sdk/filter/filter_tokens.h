@@ -20,22 +20,24 @@ inline constexpr std::size_t kMaxConditionText = 1024;
 inline constexpr std::size_t kMaxConditionPart = 65;
 
 struct Condition {
-  Term left, op, right;
+  CJXFilterTerm left, op, right;
 };
 
 struct Token {
-  Term term;                           // the bracket, AND or OR, or for a condition its operator
+  CJXFilterTerm term;                  // the bracket, AND or OR, or for a condition its operator
   std::optional<Condition> condition;  // a condition's three terms
   std::string text;                    // as the readable expression shows it
 };
 
 // The next token of `cursor`, which moves past its ';'. Nothing when the token makes no term.
-std::optional<Token> parseToken(std::string_view& cursor);
+std::optional<Token> FiltParseToken(std::string_view& cursor);
 
 // The postfix list of a token text, and the readable expression: its terms' texts separated by
 // single spaces. False when a term cannot be made.
+using JXTermStack = std::vector<CJXFilterTerm>;
+
 struct CompiledFilter {
-  std::vector<Term> postfix;
+  JXTermStack postfix;
   std::string readable;
 };
 bool compileFilter(std::string_view tokens, CompiledFilter& out);

@@ -13,6 +13,7 @@
 #include "sdk/filter/filter_eval.h"
 #include "sdk/filter/filter_record.h"
 #include "sdk/repeat/error_log_reporter.h"
+#include "sdk/repeat/map_side.h"
 #include "sdk/tables/data_file.h"
 
 namespace tess::sdk {
@@ -88,18 +89,11 @@ class ContextFieldMap : public FilterFieldMap {
   std::int16_t head_;
 };
 
-std::span<const JXFieldMapEntry> sideEntries(const JXContextMapBlock& map, bool source) {
-  const auto* entries = source ? map.source : map.target;
-  const auto count = source ? map.sourceCount : map.targetCount;
-  if (!entries || count <= 0) return {};
-  return {entries, static_cast<std::size_t>(count)};
-}
-
 // The side 0 entries are the source ones. `opposite` takes the side the switch does not name.
 ContextFieldMap sideOf(const JXEnvContext* context, bool opposite) {
   const bool namesSource = context->filterSide == 0;
   const bool source = opposite ? !namesSource : namesSource;
-  return {sideEntries(context->map, source), source ? context->map.sourceHead : context->map.targetHead};
+  return {mapSide(context->map, source), source ? context->map.sourceHead : context->map.targetHead};
 }
 
 // The side whose fields the filter reads: in modes 10 and 30 the one opposite to the switch,
@@ -131,7 +125,7 @@ bool compileFromFile(CJXFilter* filter, FilterState& state) {
   return compileFilter(combineFilterExpressions(expressions), state.compiled);
 }
 
-void traceTerms(const JXEnvContext* context, const std::vector<Term>& postfix, bool withSkips) {
+void traceTerms(const JXEnvContext* context, const std::vector<CJXFilterTerm>& postfix, bool withSkips) {
   for (auto it = postfix.rbegin(); it != postfix.rend(); ++it)
     trace(context, std::string(it->shownText()) + (withSkips && it->skip ? "    SKIP EVAL" : ""));
 }
@@ -216,7 +210,7 @@ int CJXUserFilter::Load(std::string& out, bool both) {
   std::string record = block.substr(0, block.find('\0', magic ? kFilterHeadSize : 0));
   if (!magic || head.version != kFilterVersion403) {
     std::string step;
-    auto converted = convertFilterRecord(record, &step);
+    auto converted = ConvertRecord(record, &step);
     if (!converted) {
       if (step != "Error in ConvertRecord") JXUTErrS(kSource, __LINE__, step.c_str(), 0);
       JXUTErrS(kSource, __LINE__,
@@ -324,7 +318,7 @@ JXStatus JXFilterEvaluateWith(JXEnvContext* context, JXFilterFieldGetter getter)
 int JXFldExtName(JXEnvContext* context, const char* fieldName, char* out, int size) {
   if (!context || !fieldName || !out || size <= 0) return -1;
   const bool source = context->fieldListSide != 0;
-  for (const auto& entry : sideEntries(context->map, source)) {
+  for (const auto& entry : mapSide(context->map, source)) {
     if (!equalsNoCase(fixedText(entry.name), fieldName)) continue;
     if (entry.mapped == -1 || entry.mapped == kJxNotToBeMapped) return -1;
     copyText({out, static_cast<std::size_t>(size)}, fixedText(entry.label));

@@ -81,7 +81,7 @@ bool inRange(int value, int low, int high) { return value >= low && value <= hig
 
 class Stepper {
  public:
-  Stepper(const RepeatRule& rule, std::optional<std::int32_t> previous, RuleReporter* reporter)
+  Stepper(const Recurrence& rule, std::optional<std::int32_t> previous, RuleReporter* reporter)
       : r_(rule), previous_(previous), base_(previous.value_or(rule.start)), reporter_(reporter) {}
 
   NextOccurrence run() {
@@ -286,7 +286,7 @@ class Stepper {
     }
   }
 
-  const RepeatRule& r_;
+  const Recurrence& r_;
   std::optional<std::int32_t> previous_;
   std::int32_t base_;
   RuleReporter* reporter_;
@@ -299,7 +299,7 @@ std::int32_t lastCalendarDay() {
   return last;
 }
 
-NextOccurrence nextOccurrence(const RepeatRule& rule, std::optional<std::int32_t> previous,
+NextOccurrence nextOccurrence(const Recurrence& rule, std::optional<std::int32_t> previous,
                               RuleReporter* reporter) {
   return Stepper(rule, previous, reporter).run();
 }

@@ -28,7 +28,7 @@ struct NextOccurrence {
 // one (bad start, stop, frequency or duration, a field out of range, type 9 or above 15) is
 // refused and reported; an answer that would leave the calendar is past it, not a garbage date.
 // Type 0 answers its start.
-NextOccurrence nextOccurrence(const RepeatRule& rule, std::optional<std::int32_t> previous,
+NextOccurrence nextOccurrence(const Recurrence& rule, std::optional<std::int32_t> previous,
                               RuleReporter* reporter = nullptr);
 
 // Weekday of a day number, 1 = Sunday (day 0 was a Monday).

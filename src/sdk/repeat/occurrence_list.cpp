@@ -21,13 +21,13 @@ struct SpanFactors {
 };
 
 // Weeks 4 and 5 (the last) count once together.
-int chosenWeekCount(const RepeatRule& rule) {
+int chosenWeekCount(const Recurrence& rule) {
   int count = 0;
   for (int i = 0; i < 3; ++i) count += rule.weeks[i] != 0;
   return count + (rule.weeks[3] != 0 || rule.weeks[4] != 0);
 }
 
-std::optional<SpanFactors> spanFactors(const RepeatRule& rule) {
+std::optional<SpanFactors> spanFactors(const Recurrence& rule) {
   SpanFactors f;
   f.frequency = rule.frequency;
   f.perPeriod = rule.duration;
@@ -76,7 +76,8 @@ bool choosesMonths(std::int16_t type) {
          type == kRepeatChosenDaysWeeksEveryFMonths;
 }
 
-// Cuts the range to `span` days around today, as the Part's four cases say.
+// Cuts the range to `span` days: a range from today on keeps its start, one up to today keeps its
+// end, and one around today starts at today when the span fits before the end, else ends there.
 void cutToSpan(DayRange& r, std::int64_t span, std::int32_t today) {
   if (std::int64_t{r.end} - r.start + 1 <= span) return;
   auto s = std::int64_t{r.start}, e = std::int64_t{r.end};
@@ -154,7 +155,7 @@ RepeatClass repeatClassOf(std::int16_t type) {
   }
 }
 
-int wantedFromLimits(const RepeatRule& rule, const InstanceLimits& limits, int wanted) {
+int wantedFromLimits(const Recurrence& rule, const InstanceLimits& limits, int wanted) {
   const int limit = limits[static_cast<std::size_t>(repeatClassOf(rule.type))];
   if (limit > 0) return limit;
   if (limit == 0) return wanted;
@@ -162,7 +163,7 @@ int wantedFromLimits(const RepeatRule& rule, const InstanceLimits& limits, int w
   return -limit * perPeriod;
 }
 
-JXStatus searchRange(const RepeatRule& rule, int wanted, std::int32_t today, DayRange& range,
+JXStatus searchRange(const Recurrence& rule, int wanted, std::int32_t today, DayRange& range,
                      RuleReporter* reporter) {
   range.start = std::max(range.start, rule.start);
   if (rule.stop >= 0 && (range.end == 0 || rule.stop < range.end)) range.end = rule.stop;
@@ -185,7 +186,7 @@ JXStatus searchRange(const RepeatRule& rule, int wanted, std::int32_t today, Day
   return kJxOk;
 }
 
-JXStatus unfoldOccurrences(const RepeatRule& rule, int wanted, std::int32_t today, DayRange range,
+JXStatus unfoldOccurrences(const Recurrence& rule, int wanted, std::int32_t today, DayRange range,
                            OccurrenceList& out, RuleReporter* reporter) {
   out = {};
   if (wanted < 1)
@@ -228,7 +229,7 @@ JXStatus unfoldOccurrences(const RepeatRule& rule, int wanted, std::int32_t toda
   return kJxOk;
 }
 
-std::optional<bool> occursOn(const RepeatRule& rule, std::int32_t day, RuleReporter* reporter) {
+std::optional<bool> occursOn(const Recurrence& rule, std::int32_t day, RuleReporter* reporter) {
   if (day < rule.start || (rule.stop >= 1 && rule.stop < day)) return false;
   if (rule.isExcluded(day)) return false;
   if (day == rule.start) return true;

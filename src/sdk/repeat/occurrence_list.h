@@ -28,7 +28,7 @@ RepeatClass repeatClassOf(std::int16_t type);
 // The wanted number of entries under `limits`: a positive limit is a count, a negative one -n
 // means n periods (n times the chosen weekdays for type 12, n times the duration otherwise), and
 // zero leaves `wanted` as it is.
-int wantedFromLimits(const RepeatRule& rule, const InstanceLimits& limits, int wanted);
+int wantedFromLimits(const Recurrence& rule, const InstanceLimits& limits, int wanted);
 
 struct OccurrenceList {
   // Days in order; an excluded day is entered as its negative.
@@ -46,17 +46,17 @@ struct DayRange {
 // that are not excluded, preferring those from `today` on. 0, or 4129 (wanted below 1), 4008
 // (a rule without chosen days or months), 4094 (an occurrence that cannot be computed, a type
 // without occurrences) or 4003 (more entries than the buffer takes).
-JXStatus unfoldOccurrences(const RepeatRule& rule, int wanted, std::int32_t today, DayRange range,
+JXStatus unfoldOccurrences(const Recurrence& rule, int wanted, std::int32_t today, DayRange range,
                            OccurrenceList& out, RuleReporter* reporter = nullptr);
 
 // The narrowed range that unfolding searches, after the rule's start and stop and the span
 // estimate have cut it. Exposed for the tests of the estimate.
-JXStatus searchRange(const RepeatRule& rule, int wanted, std::int32_t today, DayRange& range,
+JXStatus searchRange(const Recurrence& rule, int wanted, std::int32_t today, DayRange& range,
                      RuleReporter* reporter = nullptr);
 
 // Whether an occurrence of `rule` covers `day` (the occurrence day up to its last day of duration)
 // and the day is not excluded; the start day itself counts unless excluded. Nothing when an
 // occurrence cannot be computed.
-std::optional<bool> occursOn(const RepeatRule& rule, std::int32_t day, RuleReporter* reporter = nullptr);
+std::optional<bool> occursOn(const Recurrence& rule, std::int32_t day, RuleReporter* reporter = nullptr);
 
 }  // namespace tess::sdk

@@ -30,7 +30,7 @@ void JXFreeOccurrences(JXEnvContext* context);
 namespace tess::sdk {
 
 // The portable rule of a stored one, with its exclusion list.
-RepeatRule ruleOf(const JXRepeatRule& rule);
+Recurrence ruleOf(const JXRepeatRule& rule);
 
 // Context versions from which the repeat range and the instance limits are there.
 inline constexpr std::int16_t kContextVersionRepeatRange = 25;
@@ -57,3 +57,26 @@ JXStatus JXPutRepeatWith(JXEnvContext* context, const JXRepeatRule* rule, const 
                          const char* endField, const JXRepeatFieldAccess& access);
 // Frees the exclusion list that JXGetRepeat allocated.
 void JXFreeRepeat(JXRepeatRule* rule);
+
+// What a fan-out needs of the driver besides the record's fields: sending one instance out (on
+// export the engine's PutRecord or an intermediate-file record, on import the translator's extra
+// callback), the session-log line and the engine's turn after each instance but the last
+// (anything but 0 ends the fan-out), and the warnings it notes on a field.
+struct JXFanOutAccess {
+  JXRepeatFieldAccess fields;
+  JXStatus (*sendInstance)(JXEnvContext* context);
+  JXStatus (*afterInstance)(JXEnvContext* context, std::int32_t day);
+  void (*warn)(JXEnvContext* context, JXStatus code, const char* fieldName);
+  bool exporting = true;
+};
+
+// Record actions that the fan-out leaves for the driver.
+inline constexpr std::int16_t kJxActionAdd = 0;
+inline constexpr std::int16_t kJxActionFan = 1;
+inline constexpr std::int16_t kJxActionRange = 8;
+
+// Writes one plain record per occurrence of `rule` in the session's range, at most `cap` of them
+// (or the instance limits), with the start, end and alarm dates moved to each occurrence.
+// 0, or the failure that ended it.
+JXStatus JXFanOutRepeatWith(JXEnvContext* context, const JXRepeatRule* rule, int cap,
+                            const JXFanOutAccess& access);

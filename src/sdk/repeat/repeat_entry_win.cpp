@@ -30,8 +30,8 @@ OccurrenceBuffer& occurrenceBuffer(JXEnvContext* context) {
 
 }  // namespace
 
-RepeatRule ruleOf(const JXRepeatRule& rule) {
-  RepeatRule out = decodeRepeatRule({reinterpret_cast<const std::uint8_t*>(&rule.basic), sizeof rule.basic});
+Recurrence ruleOf(const JXRepeatRule& rule) {
+  Recurrence out = decodeRepeatRule({reinterpret_cast<const std::uint8_t*>(&rule.basic), sizeof rule.basic});
   if (rule.exclusions && out.exclusionCount > 0)
     out.exclusions.assign(rule.exclusions, rule.exclusions + out.exclusionCount);
   return out;
@@ -44,7 +44,7 @@ using namespace tess::sdk;
 JXStatus JXRepeatNext(const JXRepeatRule* rule, std::int32_t* next, std::int32_t* previous) {
   if (!rule || !next || !previous)
     return JXUTErr(kSource, __LINE__, kJxInvalidRepeatType, kJxInvalidRepeatType);
-  const RepeatRule r = ruleOf(*rule);
+  const Recurrence r = ruleOf(*rule);
   if (r.type == kRepeatNone) {
     *previous = *next;
     return kJxOk;
@@ -61,7 +61,7 @@ JXStatus JXUnfoldItem(JXEnvContext* context, const JXRepeatRule* rule, int wante
                       std::int32_t rangeStart, std::int32_t rangeEnd, const std::int16_t* limits,
                       const std::int32_t** buffer, int* count, int* entries) {
   if (!context || !rule) return JXUTErr(kSource, __LINE__, kJxRuleFailed, kJxRuleFailed);
-  const RepeatRule r = ruleOf(*rule);
+  const Recurrence r = ruleOf(*rule);
   if (limits && context->version >= kContextVersionInstanceLimits) {
     InstanceLimits l{};
     std::copy_n(limits, l.size(), l.begin());

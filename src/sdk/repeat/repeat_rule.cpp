@@ -36,20 +36,20 @@ void writeFlags(ByteWriter& out, const std::array<std::int16_t, N>& flags) {
 
 }  // namespace
 
-bool RepeatRule::isExcluded(std::int32_t day) const {
+bool Recurrence::isExcluded(std::int32_t day) const {
   return std::find(exclusions.begin(), exclusions.end(), day) != exclusions.end();
 }
 
-int RepeatRule::chosenDayCount() const {
+int Recurrence::chosenDayCount() const {
   return static_cast<int>(std::count_if(days.begin(), days.end(), [](auto d) { return d != 0; }));
 }
 
-int RepeatRule::chosenMonthCount() const {
+int Recurrence::chosenMonthCount() const {
   return static_cast<int>(std::count_if(months.begin(), months.end(), [](auto m) { return m != 0; }));
 }
 
-RepeatRule decodeRepeatRule(std::span<const std::uint8_t> value) {
-  RepeatRule rule;
+Recurrence decodeRepeatRule(std::span<const std::uint8_t> value) {
+  Recurrence rule;
   if (value.empty()) return rule;
 
   std::array<std::uint8_t, kRepeatRuleSize> padded{};
@@ -73,7 +73,7 @@ RepeatRule decodeRepeatRule(std::span<const std::uint8_t> value) {
   return rule;
 }
 
-std::array<std::uint8_t, kRepeatRuleSize> encodeRepeatRule(const RepeatRule& rule) {
+std::array<std::uint8_t, kRepeatRuleSize> encodeRepeatRule(const Recurrence& rule) {
   std::array<std::uint8_t, kRepeatRuleSize> bytes{};
   ByteWriter out(bytes);
   out.u16le(static_cast<std::uint16_t>(rule.type));

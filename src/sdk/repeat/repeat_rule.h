@@ -1,5 +1,6 @@
-// RepeatRule: the 144-byte value of the field _repBasic that carries an item's repeat rule, and
-// the list of excluded days (the value of _repExcl) held beside it.
+// Recurrence: an item's repeat rule as the SDK works with it, read from the 144-byte value of
+// _repBasic (RepeatRule, in contracts/jx_repeat.h) with the list of excluded days (_repExcl) held
+// beside it.
 //
 // Stored layout, little-endian:
 //    0 int16  type 0-15                    76 int16  A: day of month or quarter, ordinal 1-5
@@ -55,7 +56,7 @@ inline constexpr std::int16_t kLastOrdinal = 5;  // A = 5: the last
 inline constexpr std::int16_t kLastWeekOfMonth = 5;
 inline constexpr std::int16_t kLastWeekOfQuarter = 14;
 
-struct RepeatRule {
+struct Recurrence {
   std::int16_t type = kRepeatNone;
   std::int32_t start = 0;
   std::int32_t stop = kNoStop;
@@ -83,10 +84,10 @@ struct RepeatRule {
 
 // Reads a _repBasic value of any length: a short one as far as it goes with the rest zero, an
 // empty one as a single one-day item. The exclusion list is left empty.
-RepeatRule decodeRepeatRule(std::span<const std::uint8_t> value);
+Recurrence decodeRepeatRule(std::span<const std::uint8_t> value);
 
 // The 144 stored bytes of `rule`; names longer than 30 characters are cut.
-std::array<std::uint8_t, kRepeatRuleSize> encodeRepeatRule(const RepeatRule& rule);
+std::array<std::uint8_t, kRepeatRuleSize> encodeRepeatRule(const Recurrence& rule);
 
 // Reads a _repExcl value: `count` int32 day numbers. Nothing when the value is shorter.
 bool decodeExclusions(std::span<const std::uint8_t> value, int count, std::vector<std::int32_t>& out);

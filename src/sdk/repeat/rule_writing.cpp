@@ -51,8 +51,8 @@ bool anyChosen(const std::array<std::int16_t, N>& flags) {
   return std::any_of(flags.begin(), flags.end(), [](auto f) { return f != 0; });
 }
 
-RepeatRule workingCopy(const RepeatRule& rule, unsigned fields) {
-  RepeatRule copy;
+Recurrence workingCopy(const Recurrence& rule, unsigned fields) {
+  Recurrence copy;
   copy.type = rule.type;
   copy.start = rule.start;
   copy.stop = rule.stop;
@@ -68,7 +68,7 @@ RepeatRule workingCopy(const RepeatRule& rule, unsigned fields) {
   return copy;
 }
 
-bool requiredFieldsSet(const RepeatRule& r, unsigned fields) {
+bool requiredFieldsSet(const Recurrence& r, unsigned fields) {
   return (!(fields & kFieldA) || r.dayOfPeriod) && (!(fields & kFieldM) || r.month) &&
          (!(fields & kFieldW) || r.weekday) && (!(fields & kFieldK) || r.week) &&
          (!(fields & kFieldDays) || anyChosen(r.days)) && (!(fields & kFieldMonths) || anyChosen(r.months)) &&
@@ -77,7 +77,7 @@ bool requiredFieldsSet(const RepeatRule& r, unsigned fields) {
 
 }  // namespace
 
-JXStatus prepareRuleForWriting(const RepeatRule& rule, std::string_view startField, std::string_view endField,
+JXStatus prepareRuleForWriting(const Recurrence& rule, std::string_view startField, std::string_view endField,
                                RuleToWrite& out, RuleReporter* reporter) {
   out = {};
   if (!rule.repeats()) return kJxOk;
@@ -88,7 +88,7 @@ JXStatus prepareRuleForWriting(const RepeatRule& rule, std::string_view startFie
   const bool knownType = rule.type >= 0 && rule.type <= kLastRepeatType && rule.type != kRepeatInvalid;
   const TypeRow row = knownType ? kTypes[rule.type] : TypeRow{0, 0};
 
-  RepeatRule copy = workingCopy(rule, row.fields);
+  Recurrence copy = workingCopy(rule, row.fields);
   if (rule.exclusionCount > 0 && rule.exclusions.size() < static_cast<std::size_t>(rule.exclusionCount))
     return refuse(__LINE__, "Exclusion count without a list");
   const auto listed =

@@ -16,7 +16,7 @@ inline constexpr char kRepeatExclusionsField[] = "_repExcl";
 
 struct RuleToWrite {
   bool writes = false;  // a single one-day item writes no fields
-  RepeatRule rule;      // the working copy: only the type's fields, the kept exclusions
+  Recurrence rule;      // the working copy: only the type's fields, the kept exclusions
   std::array<std::uint8_t, kRepeatRuleSize> basic{};
   std::vector<std::uint8_t> exclusions;  // empty when there are none to write
 };
@@ -25,7 +25,7 @@ struct RuleToWrite {
 // Exclusions outside start..stop are dropped; a duration too long for the period is reported and
 // set to 1. 0 or 4008 (a bad start or stop, an exclusion count without a list, type 9 or above 15,
 // a required field zero).
-JXStatus prepareRuleForWriting(const RepeatRule& rule, std::string_view startField, std::string_view endField,
+JXStatus prepareRuleForWriting(const Recurrence& rule, std::string_view startField, std::string_view endField,
                                RuleToWrite& out, RuleReporter* reporter = nullptr);
 
 }  // namespace tess::sdk

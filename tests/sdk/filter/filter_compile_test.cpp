@@ -77,17 +77,17 @@ TEST(FilterCompile, ATokenWithoutATermEndsTheList) {
 }
 
 TEST(FilterTerms, MadeByType) {
-  EXPECT_EQ(makeTerm(kTermBoolean, "YES")->text, "FALSE");
-  EXPECT_EQ(makeTerm(kTermBoolean, "TRUE")->text, "TRUE");
-  EXPECT_EQ(makeTerm(kTermDate, "[Due]")->type, kTermDateField);
-  EXPECT_EQ(makeTerm(kTermTime, "[At]")->type, kTermTimeField);
-  EXPECT_EQ(makeTerm(kTermBoolean, "[Done]")->type, kTermBooleanField);
-  EXPECT_EQ(makeTerm(kTermCompare, "CONTAINS")->op, kOpUnknown);  // a text word among comparisons
-  EXPECT_EQ(makeTerm(kTermTextOperator, "CONTAINS")->op, kOpContains);
-  EXPECT_EQ(makeTerm(kTermTextOperator, "contains")->op, kOpUnknown);
-  EXPECT_EQ(makeTerm(kTermRepeatsOn, "anything")->op, kOpRepeatsOn);
-  EXPECT_FALSE(makeTerm(23, "x"));
-  EXPECT_FALSE(makeTerm(0, "x"));
+  EXPECT_EQ(FiltNewOperand(kTermBoolean, "YES")->text, "FALSE");
+  EXPECT_EQ(FiltNewOperand(kTermBoolean, "TRUE")->text, "TRUE");
+  EXPECT_EQ(FiltNewOperand(kTermDate, "[Due]")->type, kTermDateField);
+  EXPECT_EQ(FiltNewOperand(kTermTime, "[At]")->type, kTermTimeField);
+  EXPECT_EQ(FiltNewOperand(kTermBoolean, "[Done]")->type, kTermBooleanField);
+  EXPECT_EQ(FiltNewOperand(kTermCompare, "CONTAINS")->op, kOpUnknown);  // a text word among comparisons
+  EXPECT_EQ(FiltNewOperand(kTermTextOperator, "CONTAINS")->op, kOpContains);
+  EXPECT_EQ(FiltNewOperand(kTermTextOperator, "contains")->op, kOpUnknown);
+  EXPECT_EQ(FiltNewOperand(kTermRepeatsOn, "anything")->op, kOpRepeatsOn);
+  EXPECT_FALSE(FiltNewOperand(23, "x"));
+  EXPECT_FALSE(FiltNewOperand(0, "x"));
 }
 
 }  // namespace

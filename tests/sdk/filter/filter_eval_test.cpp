@@ -90,10 +90,10 @@ TEST(FilterEvaluate, Conditions) {
 }
 
 TEST(FilterEvaluate, ABareDayCountOnTheLeftHasNoClass) {
-  const auto days = makeTerm(kTermDayCount, "7"), date = makeTerm(kTermDate, "20260105");
-  const auto op = makeTerm(kTermCompare, "EQ");
-  EXPECT_FALSE(evalCondition(*op, *days, *date, environment()));
-  EXPECT_EQ(evalCondition(*op, *date, *date, environment())->text, "TRUE");
+  const auto days = FiltNewOperand(kTermDayCount, "7"), date = FiltNewOperand(kTermDate, "20260105");
+  const auto op = FiltNewOperand(kTermCompare, "EQ");
+  EXPECT_FALSE(FiltEvalCondition(*op, *days, *date, environment()));
+  EXPECT_EQ(FiltEvalCondition(*op, *date, *date, environment())->text, "TRUE");
 }
 
 TEST(FilterEvaluate, AndOrAndTheEmptyFilter) {
@@ -166,7 +166,7 @@ std::string bytesOf(std::span<const std::uint8_t> b) {
 }
 
 TEST(FilterEvaluate, RepeatsOnTheDaysOfTheRule) {
-  RepeatRule mondays;
+  Recurrence mondays;
   mondays.type = kRepeatWeekly;
   mondays.start = *dayNumber({2026, 1, 5});
   mondays.weekday = 2;

@@ -35,7 +35,7 @@ TEST(FilterRecordUpgrade, EveryOlderVersionBecomes403) {
       {"0x401", versioned(0x401, "0019" + kRows401 + rest)},
       {"0x402", versioned(0x402, "0027" + "0000aX;bYY;cZ;"s + "0000dQ;eR;fS;" + rest)},
   };
-  for (const auto& c : cases) EXPECT_EQ(convertFilterRecord(c.record), expected) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(ConvertRecord(c.record), expected) << c.what;
 }
 
 TEST(FilterRecordUpgrade, ManyRowsAllSurvive) {
@@ -45,13 +45,13 @@ TEST(FilterRecordUpgrade, ManyRowsAllSurvive) {
     upgraded += kZeros24 + "a1;b2;c3;";
   }
   const auto record = versioned(0x401, "0270" + rows + "0017" + kExpression2);
-  const auto converted = convertFilterRecord(record);
+  const auto converted = ConvertRecord(record);
   ASSERT_TRUE(converted);
   EXPECT_EQ(converted->substr(80), "0990" + upgraded + "0017" + kExpression2);
 }
 
 TEST(FilterRecordUpgrade, ARowCutShortEndsTheText) {
-  EXPECT_EQ(convertExpr401To402("0014aX;bYY;cZ;dQ;e0004rest"),
+  EXPECT_EQ(ConvertExpr401To402("0014aX;bYY;cZ;dQ;e0004rest"),
             "0014"
             "0000aX;bYY;cZ;"
             "0004rest");
@@ -71,7 +71,7 @@ TEST(FilterRecordUpgrade, DamagedRecordsAreRefused) {
   };
   for (const auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(convertFilterRecord(c.record, &error)) << c.what;
+    EXPECT_FALSE(ConvertRecord(c.record, &error)) << c.what;
     EXPECT_EQ(error, c.error) << c.what;
   }
 }

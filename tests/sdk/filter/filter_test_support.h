@@ -44,7 +44,7 @@ class RecordingLog : public FilterLog {
   void session(std::string_view line) override { sessions.emplace_back(line); }
 };
 
-inline std::vector<std::string> texts(const std::vector<Term>& terms) {
+inline std::vector<std::string> texts(const std::vector<CJXFilterTerm>& terms) {
   std::vector<std::string> out;
   for (const auto& t : terms) out.push_back(t.text);
   return out;

@@ -12,35 +12,35 @@ using testing::ruleOf;
 
 constexpr std::int16_t kSun = 1, kMon = 2, kTue = 3, kThu = 5, kFri = 6;
 
-RepeatRule withWeekday(RepeatRule r, std::int16_t w, std::int16_t k = 0, std::int16_t m = 0) {
+Recurrence withWeekday(Recurrence r, std::int16_t w, std::int16_t k = 0, std::int16_t m = 0) {
   r.weekday = w;
   r.week = k;
   r.month = m;
   return r;
 }
 
-RepeatRule withDay(RepeatRule r, std::int16_t a, std::int16_t m = 0) {
+Recurrence withDay(Recurrence r, std::int16_t a, std::int16_t m = 0) {
   r.dayOfPeriod = a;
   r.month = m;
   return r;
 }
 
 TEST(NextOccurrence, EachTypeFallsOnTheCalendarsDays) {
-  RepeatRule thursdays = ruleOf(kRepeatWeeklyOnDays, {2026, 1, 1}, 2);
+  Recurrence thursdays = ruleOf(kRepeatWeeklyOnDays, {2026, 1, 1}, 2);
   thursdays.days[kThu - 1] = thursdays.days[kMon - 1] = 1;
-  RepeatRule juneAndJanuary = withDay(ruleOf(kRepeatChosenMonths, {2026, 2, 1}), 15);
+  Recurrence juneAndJanuary = withDay(ruleOf(kRepeatChosenMonths, {2026, 2, 1}), 15);
   juneAndJanuary.months[0] = juneAndJanuary.months[5] = 1;
-  RepeatRule firstTuesdays = ruleOf(kRepeatChosenDaysWeeksEveryFMonths, {2026, 1, 1}, 2);
+  Recurrence firstTuesdays = ruleOf(kRepeatChosenDaysWeeksEveryFMonths, {2026, 1, 1}, 2);
   firstTuesdays.days[kTue - 1] = 1;
   firstTuesdays.weeks[0] = 1;
-  RepeatRule lastMondaysOfMay = ruleOf(kRepeatChosenDaysWeeksMonths, {2026, 1, 1});
+  Recurrence lastMondaysOfMay = ruleOf(kRepeatChosenDaysWeeksMonths, {2026, 1, 1});
   lastMondaysOfMay.days[kMon - 1] = 1;
   lastMondaysOfMay.weeks[4] = 1;
   lastMondaysOfMay.months[4] = 1;
 
   const struct {
     const char* what;
-    RepeatRule rule;
+    Recurrence rule;
     std::vector<Date> expected;
   } cases[] = {
       {"every 3 days over a leap day",
@@ -106,7 +106,7 @@ TEST(NextOccurrence, EachTypeFallsOnTheCalendarsDays) {
 }
 
 TEST(NextOccurrence, SearchesWithoutAChosenMonthStopAfter2080) {
-  RepeatRule rule = ruleOf(kRepeatChosenDaysWeeksMonths, {2026, 1, 1});
+  Recurrence rule = ruleOf(kRepeatChosenDaysWeeksMonths, {2026, 1, 1});
   rule.days[kMon - 1] = 1;
   rule.weeks[0] = 1;
   EXPECT_EQ(occurrences(rule, 1), (std::vector<Date>{{2081, 1, 1}}));
@@ -117,15 +117,15 @@ TEST(NextOccurrence, ASingleItemIsItsStart) {
 }
 
 TEST(NextOccurrence, RefusesRulesItCannotFollow) {
-  RepeatRule noDays = ruleOf(kRepeatWeeklyOnDays, {2026, 1, 1});
-  RepeatRule badKind = withWeekday(withDay(ruleOf(kRepeatMonthlyByDayKind, {2026, 1, 1}), 6), kDayKindAny);
-  RepeatRule negativeStart = ruleOf(kRepeatDaily, {2026, 1, 1});
+  Recurrence noDays = ruleOf(kRepeatWeeklyOnDays, {2026, 1, 1});
+  Recurrence badKind = withWeekday(withDay(ruleOf(kRepeatMonthlyByDayKind, {2026, 1, 1}), 6), kDayKindAny);
+  Recurrence negativeStart = ruleOf(kRepeatDaily, {2026, 1, 1});
   negativeStart.start = -5;
-  RepeatRule badStop = ruleOf(kRepeatDaily, {2026, 1, 1});
+  Recurrence badStop = ruleOf(kRepeatDaily, {2026, 1, 1});
   badStop.stop = -2;
-  RepeatRule noDuration = ruleOf(kRepeatDaily, {2026, 1, 1});
+  Recurrence noDuration = ruleOf(kRepeatDaily, {2026, 1, 1});
   noDuration.duration = 0;
-  const RepeatRule refused[] = {ruleOf(kRepeatInvalid, {2026, 1, 1}),
+  const Recurrence refused[] = {ruleOf(kRepeatInvalid, {2026, 1, 1}),
                                 ruleOf(16, {2026, 1, 1}),
                                 ruleOf(kRepeatDaily, {2026, 1, 1}, 0),
                                 noDays,
@@ -143,9 +143,9 @@ TEST(NextOccurrence, RefusesRulesItCannotFollow) {
 }
 
 TEST(NextOccurrence, EndsWhereTheCalendarEnds) {
-  RepeatRule yearly = withDay(ruleOf(kRepeatYearlyByDay, {2498, 1, 1}), 1, 6);
+  Recurrence yearly = withDay(ruleOf(kRepeatYearlyByDay, {2498, 1, 1}), 1, 6);
   EXPECT_EQ(occurrences(yearly, 5), (std::vector<Date>{{2498, 6, 1}, {2499, 6, 1}}));
-  RepeatRule huge = ruleOf(kRepeatWeekly, {2400, 1, 1}, 32767);
+  Recurrence huge = ruleOf(kRepeatWeekly, {2400, 1, 1}, 32767);
   huge.weekday = kMon;
   const auto first = nextOccurrence(huge, std::nullopt);
   ASSERT_TRUE(first.found());

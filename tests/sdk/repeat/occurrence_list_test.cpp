@@ -8,7 +8,7 @@ namespace {
 using testing::day;
 using testing::ruleOf;
 
-OccurrenceList unfold(const RepeatRule& rule, int wanted, std::int32_t today, DayRange range) {
+OccurrenceList unfold(const Recurrence& rule, int wanted, std::int32_t today, DayRange range) {
   OccurrenceList list;
   EXPECT_EQ(unfoldOccurrences(rule, wanted, today, range, list), kJxOk);
   return list;
@@ -21,7 +21,7 @@ std::vector<std::int32_t> days(std::initializer_list<std::int32_t> dayOfJanuary)
 }
 
 TEST(OccurrenceList, ExcludedDaysAreEnteredAsTheirNegative) {
-  RepeatRule daily = ruleOf(kRepeatDaily, {2026, 1, 1});
+  Recurrence daily = ruleOf(kRepeatDaily, {2026, 1, 1});
   daily.exclusions = {day(2026, 1, 3)};
   const auto list = unfold(daily, 5, day(2026, 1, 1), {day(2026, 1, 1), day(2026, 1, 10)});
   EXPECT_EQ(list.entries, days({1, 2, -3, 4, 5, 6}));
@@ -29,14 +29,14 @@ TEST(OccurrenceList, ExcludedDaysAreEnteredAsTheirNegative) {
 }
 
 TEST(OccurrenceList, KeepsTheWantedOccurrencesFromTodayOn) {
-  const RepeatRule daily = ruleOf(kRepeatDaily, {2026, 1, 1});
+  const Recurrence daily = ruleOf(kRepeatDaily, {2026, 1, 1});
   const auto list = unfold(daily, 3, day(2026, 1, 6), {day(2026, 1, 1), day(2026, 1, 10)});
   EXPECT_EQ(list.entries, days({6, 7, 8}));
   EXPECT_EQ(list.count, 3);
 }
 
 TEST(OccurrenceList, EveryDayOfADurationIsListedAndTheStopEndsTheList) {
-  RepeatRule weekly = ruleOf(kRepeatWeekly, {2026, 1, 1});
+  Recurrence weekly = ruleOf(kRepeatWeekly, {2026, 1, 1});
   weekly.weekday = 2;  // Monday
   weekly.duration = 2;
   weekly.stop = day(2026, 1, 13);
@@ -45,7 +45,7 @@ TEST(OccurrenceList, EveryDayOfADurationIsListedAndTheStopEndsTheList) {
 }
 
 TEST(OccurrenceList, ASingleItemListsItsOwnDays) {
-  RepeatRule single = ruleOf(kRepeatNone, {2026, 1, 30});
+  Recurrence single = ruleOf(kRepeatNone, {2026, 1, 30});
   single.duration = 3;
   const auto list = unfold(single, 10, day(2026, 1, 1), {day(2026, 1, 31), 0});
   EXPECT_EQ(list.entries, (std::vector<std::int32_t>{day(2026, 1, 31), day(2026, 2, 1)}));
@@ -54,7 +54,7 @@ TEST(OccurrenceList, ASingleItemListsItsOwnDays) {
 // A two-week yearly event: the estimate divides the span by the duration, which alone would
 // search only from 2026-07-20 to 2027-05-03 and miss both Julys.
 TEST(OccurrenceList, ALongYearlyEventIsFoundInTheNextYear) {
-  RepeatRule summer = ruleOf(kRepeatYearlyByDay, {2020, 7, 1});
+  Recurrence summer = ruleOf(kRepeatYearlyByDay, {2020, 7, 1});
   summer.dayOfPeriod = 1;
   summer.month = 7;
   summer.duration = 14;
@@ -63,7 +63,7 @@ TEST(OccurrenceList, ALongYearlyEventIsFoundInTheNextYear) {
 }
 
 TEST(OccurrenceList, TheSpanIsCutAroundToday) {
-  RepeatRule daily = ruleOf(kRepeatDaily, {2000, 1, 1});
+  Recurrence daily = ruleOf(kRepeatDaily, {2000, 1, 1});
   DayRange range{0, 0};
   ASSERT_EQ(searchRange(daily, 10, day(2026, 1, 1), range), kJxOk);
   EXPECT_EQ(range.start, day(2026, 1, 1));
@@ -71,10 +71,10 @@ TEST(OccurrenceList, TheSpanIsCutAroundToday) {
 }
 
 TEST(OccurrenceList, Failures) {
-  RepeatRule noDays = ruleOf(kRepeatWeeklyOnDays, {2026, 1, 1});
+  Recurrence noDays = ruleOf(kRepeatWeeklyOnDays, {2026, 1, 1});
   const struct {
     const char* what;
-    RepeatRule rule;
+    Recurrence rule;
     int wanted;
     JXStatus status;
   } cases[] = {
@@ -94,9 +94,9 @@ TEST(OccurrenceList, Failures) {
 }
 
 TEST(InstanceLimits, CountsOrPeriods) {
-  RepeatRule weeklyOnDays = ruleOf(kRepeatWeeklyOnDays, {2026, 1, 1});
+  Recurrence weeklyOnDays = ruleOf(kRepeatWeeklyOnDays, {2026, 1, 1});
   weeklyOnDays.days[1] = weeklyOnDays.days[3] = 1;
-  RepeatRule monthly = ruleOf(kRepeatMonthlyByDay, {2026, 1, 1});
+  Recurrence monthly = ruleOf(kRepeatMonthlyByDay, {2026, 1, 1});
   monthly.duration = 2;
   const InstanceLimits limits{0, -3, -4, 0, 7, 0};
   EXPECT_EQ(wantedFromLimits(weeklyOnDays, limits, 50), 6);  // three weeks of two days
@@ -106,7 +106,7 @@ TEST(InstanceLimits, CountsOrPeriods) {
 }
 
 TEST(OccursOn, CoveredDaysOnly) {
-  RepeatRule mondays = ruleOf(kRepeatWeekly, {2026, 1, 5});
+  Recurrence mondays = ruleOf(kRepeatWeekly, {2026, 1, 5});
   mondays.weekday = 2;
   mondays.duration = 2;
   mondays.exclusions = {day(2026, 1, 19)};
@@ -119,7 +119,7 @@ TEST(OccursOn, CoveredDaysOnly) {
   };
   for (const auto& [date, expected] : cases) EXPECT_EQ(occursOn(mondays, *dayNumber(date)), expected) << date;
 
-  RepeatRule single = ruleOf(kRepeatNone, {2026, 1, 5});
+  Recurrence single = ruleOf(kRepeatNone, {2026, 1, 5});
   EXPECT_EQ(occursOn(single, day(2026, 1, 5)), true);
   EXPECT_EQ(occursOn(single, day(2026, 2, 10)), false);
   mondays.stop = day(2026, 1, 20);

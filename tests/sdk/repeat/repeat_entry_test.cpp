@@ -13,7 +13,7 @@ namespace {
 
 using testing::day;
 
-JXRepeatRule stored(const RepeatRule& rule) {
+JXRepeatRule stored(const Recurrence& rule) {
   RuleToWrite out;
   EXPECT_EQ(prepareRuleForWriting(rule, "Start", "End", out), kJxOk);
   JXRepeatRule r{};
@@ -31,8 +31,8 @@ struct Context {
   ~Context() { JXFreeOccurrences(ctx.get()); }
 };
 
-RepeatRule lastFridays() {
-  RepeatRule r;
+Recurrence lastFridays() {
+  Recurrence r;
   r.type = kRepeatMonthlyByWeekday;
   r.start = day(2026, 1, 1);
   r.weekday = 6;
@@ -51,7 +51,7 @@ TEST(RepeatEntry, NextWalksTheRule) {
   }
   EXPECT_EQ(seen, (std::vector<std::int32_t>{day(2026, 1, 30), day(2026, 2, 27), day(2026, 3, 27)}));
 
-  RepeatRule single;
+  Recurrence single;
   single.start = day(2026, 4, 1);
   single.duration = 2;
   const auto one = stored(single);

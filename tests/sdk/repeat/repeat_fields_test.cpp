@@ -1,10 +1,7 @@
 // A record's repeat fields through the field access the SDK hands over.
 
-#include <cstring>
-#include <map>
-
+#include "fake_fields.h"
 #include "repeat_test_support.h"
-#include "sdk/repeat/repeat_entry.h"
 #include "sdk/repeat/rule_writing.h"
 
 namespace tess::sdk {
@@ -12,25 +9,8 @@ namespace {
 
 using testing::day;
 
-std::map<std::string, std::string> gFields;
-bool gWritesFail = false;
-
-JXStatus getField(JXEnvContext*, const char* name, char* buffer, std::int32_t* size) {
-  const auto it = gFields.find(name);
-  if (it == gFields.end()) return kJxCannotGetPutField;
-  const auto n = std::min<std::size_t>(it->second.size(), static_cast<std::size_t>(*size));
-  std::memcpy(buffer, it->second.data(), n);
-  *size = static_cast<std::int32_t>(n);
-  return n < it->second.size() ? kJxValueTruncated : kJxOk;
-}
-
-JXStatus putField(JXEnvContext*, const char* name, const void* value, std::int32_t length) {
-  if (gWritesFail) return kJxCannotWriteRecord;
-  gFields[name] = std::string(static_cast<const char*>(value), static_cast<std::size_t>(length));
-  return kJxOk;
-}
-
-constexpr JXRepeatFieldAccess kAccess{getField, putField};
+using testing::FakeFields;
+constexpr auto kAccess = testing::kFakeFieldAccess;
 
 JXRepeatRule mondaysWithExclusions() {
   JXRepeatRule r{};
@@ -49,17 +29,14 @@ JXRepeatRule mondaysWithExclusions() {
 
 class RepeatFields : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gFields.clear();
-    gWritesFail = false;
-  }
+  void SetUp() override { FakeFields::reset(); }
 };
 
 TEST_F(RepeatFields, WrittenRulesReadBack) {
   const auto rule = mondaysWithExclusions();
   ASSERT_EQ(JXPutRepeatWith(nullptr, &rule, "Start Date", "End Date", kAccess), kJxOk);
-  EXPECT_EQ(gFields[kRepeatBasicField].size(), kRepeatRuleSize);
-  EXPECT_EQ(gFields[kRepeatExclusionsField].size(), 4u);  // June lies past the stop
+  EXPECT_EQ(FakeFields::values[kRepeatBasicField].size(), kRepeatRuleSize);
+  EXPECT_EQ(FakeFields::values[kRepeatExclusionsField].size(), 4u);  // June lies past the stop
 
   JXRepeatRule back{};
   ASSERT_EQ(JXGetRepeatWith(nullptr, &back, kAccess), kJxOk);
@@ -80,7 +57,7 @@ TEST_F(RepeatFields, ASingleOneDayItemWritesNothingAndReadsAsNoRule) {
   single.basic.start = day(2026, 1, 5);
   single.basic.duration = 1;
   ASSERT_EQ(JXPutRepeatWith(nullptr, &single, "S", "E", kAccess), kJxOk);
-  EXPECT_TRUE(gFields.empty());
+  EXPECT_TRUE(FakeFields::values.empty());
   JXRepeatRule back{};
   EXPECT_EQ(JXGetRepeatWith(nullptr, &back, kAccess), kJxCannotGetPutField);
   EXPECT_EQ(JXGetRepeatFieldsWith(nullptr, &back, kAccess), 0);
@@ -88,15 +65,15 @@ TEST_F(RepeatFields, ASingleOneDayItemWritesNothingAndReadsAsNoRule) {
 
 TEST_F(RepeatFields, FailuresOfTheFields) {
   auto rule = mondaysWithExclusions();
-  gWritesFail = true;
+  FakeFields::putResult = kJxCannotWriteRecord;
   EXPECT_EQ(JXPutRepeatWith(nullptr, &rule, "S", "E", kAccess), kJxCannotGetPutField);
-  gWritesFail = false;
+  FakeFields::putResult = kJxOk;
   rule.basic.type = kRepeatInvalid;
   EXPECT_EQ(JXPutRepeatWith(nullptr, &rule, "S", "E", kAccess), kJxInvalidRepeatType);
 
   rule = mondaysWithExclusions();
   ASSERT_EQ(JXPutRepeatWith(nullptr, &rule, "S", "E", kAccess), kJxOk);
-  gFields[kRepeatExclusionsField].resize(2);  // damaged: shorter than its count says
+  FakeFields::values[kRepeatExclusionsField].resize(2);  // damaged: shorter than its count says
   JXRepeatRule back{};
   EXPECT_EQ(JXGetRepeatWith(nullptr, &back, kAccess), kJxCannotGetPutField);
   EXPECT_EQ(back.exclusions, nullptr);

@@ -14,8 +14,8 @@ namespace tess::sdk::testing {
 inline std::int32_t day(int y, int m, int d) { return dayNumber(Date{y, m, d}).value(); }
 inline Date dateOf(std::int32_t n) { return dateFromDayNumber(n).value_or(Date{}); }
 
-inline RepeatRule ruleOf(std::int16_t type, Date start, std::int16_t frequency = 1) {
-  RepeatRule r;
+inline Recurrence ruleOf(std::int16_t type, Date start, std::int16_t frequency = 1) {
+  Recurrence r;
   r.type = type;
   r.start = dayNumber(start).value();
   r.frequency = frequency;
@@ -23,7 +23,7 @@ inline RepeatRule ruleOf(std::int16_t type, Date start, std::int16_t frequency =
 }
 
 // The first `count` occurrences as dates; stops early at a refusal or the calendar's end.
-inline std::vector<Date> occurrences(const RepeatRule& rule, int count) {
+inline std::vector<Date> occurrences(const Recurrence& rule, int count) {
   std::vector<Date> out;
   std::optional<std::int32_t> previous;
   for (int i = 0; i < count; ++i) {

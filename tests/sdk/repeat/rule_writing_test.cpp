@@ -22,7 +22,7 @@ std::int32_t i32At(std::span<const std::uint8_t> bytes, std::size_t offset) {
 }
 
 TEST(RuleWriting, StoresTheTypesFieldsAtTheirOffsets) {
-  RepeatRule rule = ruleOf(kRepeatMonthlyByWeekday, {2026, 1, 1}, 2);
+  Recurrence rule = ruleOf(kRepeatMonthlyByWeekday, {2026, 1, 1}, 2);
   rule.stop = day(2026, 12, 31);
   rule.weekday = 6;
   rule.week = 5;
@@ -62,7 +62,7 @@ TEST(RuleWriting, ASingleOneDayItemWritesNothing) {
 }
 
 TEST(RuleWriting, ADurationLongerThanItsPeriodBecomesOneDay) {
-  RepeatRule weekly = ruleOf(kRepeatWeekly, {2026, 1, 1});
+  Recurrence weekly = ruleOf(kRepeatWeekly, {2026, 1, 1});
   weekly.weekday = 2;
   weekly.duration = 8;
   testing::RecordingReporter reporter;
@@ -73,17 +73,17 @@ TEST(RuleWriting, ADurationLongerThanItsPeriodBecomesOneDay) {
 }
 
 TEST(RuleWriting, RefusesBadRules) {
-  RepeatRule badStart = ruleOf(kRepeatDaily, {2026, 1, 1});
+  Recurrence badStart = ruleOf(kRepeatDaily, {2026, 1, 1});
   badStart.start = -1;
-  RepeatRule badStop = ruleOf(kRepeatDaily, {2026, 1, 1});
+  Recurrence badStop = ruleOf(kRepeatDaily, {2026, 1, 1});
   badStop.stop = -2;
-  RepeatRule missingList = ruleOf(kRepeatDaily, {2026, 1, 1});
+  Recurrence missingList = ruleOf(kRepeatDaily, {2026, 1, 1});
   missingList.exclusionCount = 2;
   missingList.exclusions = {day(2026, 1, 2)};
-  RepeatRule yearlyWithoutMonth = ruleOf(kRepeatYearlyByDay, {2026, 1, 1});
+  Recurrence yearlyWithoutMonth = ruleOf(kRepeatYearlyByDay, {2026, 1, 1});
   yearlyWithoutMonth.dayOfPeriod = 3;
   const struct {
-    RepeatRule rule;
+    Recurrence rule;
     const char* text;
   } cases[] = {
       {badStart, "Bad Start Date"},
