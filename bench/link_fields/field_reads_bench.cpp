@@ -28,9 +28,7 @@ F* bind(HMODULE library, const char* name) {
   return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-}  // namespace
-
-int main() {
+int run() {
   const auto folder = std::filesystem::temp_directory_path() / "tess_bench_link_fields";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -80,4 +78,15 @@ int main() {
   const double ratio = seconds / wire;
   std::printf("field_reads_from_tarnwick %.4f %.2f\n", ratio, kLimit);
   return ratio <= kLimit ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 }

@@ -130,7 +130,7 @@ TEST_F(OverTarnwick, ARecordWrittenIsReadBack) {
   ASSERT_EQ(value(session, recordId, 0, &back, &more), kLinkSuccess);
   EXPECT_EQ(back, date);
 
-  std::vector<std::uint8_t> list(sizeof(LinkIdListHeader) + 8 * 4);
+  std::vector<std::uint8_t> list(sizeof(LinkIdListHeader) + 8 * sizeof(LinkIdEntry));
   const LinkIdListHeader header{0, 8, 0};
   std::memcpy(list.data(), &header, sizeof header);
   ASSERT_EQ(allIds(session, list.data()), kLinkSuccess);

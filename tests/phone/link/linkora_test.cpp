@@ -220,7 +220,7 @@ TEST_F(LinkoraTest, IdListsFillToCapacityAndCountTheRest) {
       l.deliver(eventApdu(27, 40, params));
     }
   };
-  std::vector<std::uint8_t> buffer(sizeof(LinkIdListHeader) + 1500 * 4 + 4, 0xEE);
+  std::vector<std::uint8_t> buffer(sizeof(LinkIdListHeader) + 1501 * sizeof(LinkIdEntry), 0xEE);
   LinkIdListHeader header{-5, 1500, 7};
   std::memcpy(buffer.data(), &header, sizeof header);
   ASSERT_EQ(client.UDSSyncGetAllIDList(session, buffer.data()), kLinkSuccess);
@@ -228,9 +228,9 @@ TEST_F(LinkoraTest, IdListsFillToCapacityAndCountTheRest) {
   EXPECT_EQ(header.total, 1600);
   EXPECT_EQ(header.more, 0);
   std::int32_t last = 0;
-  std::memcpy(&last, buffer.data() + sizeof header + 1499 * 4, 4);
+  std::memcpy(&last, buffer.data() + sizeof header + 1499 * sizeof(LinkIdEntry), 4);
   EXPECT_EQ(last, 1500);
-  EXPECT_EQ(buffer[sizeof header + 1500 * 4], 0xEE) << "nothing past the capacity";
+  EXPECT_EQ(buffer[sizeof header + 1500 * sizeof(LinkIdEntry)], 0xEE) << "nothing past the capacity";
 
   // An event that does not decode is no end of the list.
   link.onSend = [](FakeLink& l, const Bytes& request) {

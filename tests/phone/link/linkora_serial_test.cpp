@@ -1,0 +1,58 @@
+// Linkora.dll over a real overlapped COM port: a pseudo-terminal with the phone stand-in on its
+// far end, from the AT dialogue to the disconnect.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "contracts/kx9utils.h"
+#include "contracts/linkora.h"
+#include "phone/link/apdu/link_result.h"
+#include "phone_model.h"
+#include "serial_phone.h"
+#include "support/test_env.h"
+
+namespace {
+
+template <typename F>
+F* bind(HMODULE library, const char* name) {
+  return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+TEST(OverTheSerialPort, ARecordWrittenIsReadBack) {
+  const auto store = tess::test::testDir() / "phone-data.json";
+  linktest::SerialPhone phone("{\"store\": \"" + linktest::unixPathOf(store.string()) + "\"}");
+  ASSERT_TRUE(phone.ready()) << "the phone on the pseudo-terminal did not start";
+  RegHKCU_SetStringValue(kConnectionKey, "Port", phone.port().c_str());
+  const HMODULE library = LoadLibraryA("Linkora.dll");
+  ASSERT_NE(library, nullptr);
+
+  const auto openSync = bind<decltype(SyncOpenSession)>(library, "SyncOpenSession");
+  const auto closeSync = bind<decltype(SyncCloseSession)>(library, "SyncCloseSession");
+  const auto open = bind<decltype(UDSOpenSession)>(library, "UDSOpenSession");
+  const auto create = bind<decltype(UDSCreateRecord)>(library, "UDSCreateRecord");
+  const auto commit = bind<decltype(UDSCommitTransactionOperation)>(library, "UDSCommitTransactionOperation");
+  const auto value = bind<decltype(UDSGetFieldValue)>(library, "UDSGetFieldValue");
+
+  ASSERT_EQ(openSync(5150), kLinkSuccess);
+  unsigned char session = 0;
+  ASSERT_EQ(open(2, 1, 0, &session), kLinkSuccess);  // to-dos
+  const struct {
+    std::int32_t length = 9;
+    char text[9] = {'C', 'a', 'l', 'l', ' ', 'K', 'o', 'r', 'v'};
+  } subject;
+  ASSERT_EQ(create(session, 4, &subject, 0), kLinkSuccess);
+  long recordId = 0;
+  unsigned char compact = 0;
+  ASSERT_EQ(commit(session, &recordId, &compact), kLinkSuccess);
+  char buffer[185] = {};
+  unsigned char more = 1;
+  ASSERT_EQ(value(session, recordId, 4, buffer, &more), kLinkSuccess);
+  EXPECT_EQ(std::string(buffer + 4), "Call Korv");
+  EXPECT_EQ(closeSync(0, 0), kLinkSuccess);
+  EXPECT_TRUE(FreeLibrary(library));
+
+  phone::PhoneModel kept(store);
+  ASSERT_EQ(kept.section(phone::kToDos).records.size(), 1u);
+  EXPECT_EQ(kept.dbId(), 5150u);
+}
+
+}  // namespace
