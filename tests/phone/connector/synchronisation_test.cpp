@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "base/calendar.h"
 #include "com_fixture.h"
@@ -226,6 +227,58 @@ TEST_F(Synchronisation, AFastSyncReadsOnlyWhatChangedSince) {
   RegHKCU_GetStringValue(kConnectionKey, "UserID", userId, sizeof userId);
   EXPECT_STREQ(userId, "0");
   EXPECT_FALSE(std::filesystem::exists(testDir() / "ReadRecId.tmp"));
+}
+
+TEST_F(Synchronisation, AFastExportGivesDeletionsAndChangesWithTheirOwnFields) {
+  const auto ann = seed({{0, phoneText("Smith")}, {1, phoneText("Ann")}});
+  const auto bob = seed({{0, phoneText("Jones")}, {1, phoneText("Bob")}});
+  logIn();
+  unsigned char* lineTerm = nullptr;
+  ASSERT_EQ(connector_->Initialize(services_.Get(), &lineTerm), S_OK);
+  int mode = -1;
+  ASSERT_EQ(exportAll(0, &mode).size(), 2u);
+  ASSERT_EQ(connector_->BeginImport(), S_OK);
+  long stamp = 9000;
+  ASSERT_EQ(connector_->EndImport(0, &stamp), S_OK);
+  ASSERT_EQ(connector_->Cleanup(), S_OK);
+  {
+    // On the phone, Bob is renamed...
+    phone::PhoneModel model(store_);
+    model.openSync(kDbId);
+    std::uint8_t session = 0;
+    model.openSession(phone::kContacts, true, false, &session);
+    model.putField(session, bob, 1, phoneText("Bobby"));
+    std::uint32_t id = bob;
+    bool compact = false;
+    ASSERT_EQ(model.commit(session, &id, &compact), phone::kReplyOk);
+    model.closeSession(session);
+    model.closeSync(std::nullopt);
+  }
+  {
+    // ... and the user deletes Ann there, which the phone keeps as a deletion mark.
+    nlohmann::json root = nlohmann::json::parse(readFile(store_));
+    for (auto& record : root["contacts"]["records"])
+      if (record["id"] == ann) record["mark"] = phone::kMarkDeleted;
+    writeFile(store_, root.dump());
+  }
+  ASSERT_EQ(connector_->Initialize(services_.Get(), &lineTerm), S_OK);
+  long count = 0;
+  ASSERT_EQ(connector_->BeginExport(&count, &mode, 9000), S_OK);
+  EXPECT_EQ(mode, 1);
+  std::map<std::string, int> statuses;
+  std::string bobName;
+  for (;;) {
+    int status = 0;
+    unsigned char* unique = nullptr;
+    unsigned char* id = nullptr;
+    if (connector_->BeginReadRecord(&status, &unique, &id) != S_OK) break;
+    const std::string recordId = reinterpret_cast<char*>(id);
+    statuses[recordId] = status;
+    if (status == phone::JXSDK_ADDED) bobName = read("1");
+  }
+  EXPECT_EQ(statuses, (std::map<std::string, int>{{"3" + std::to_string(ann), phone::JXSDK_DELETED},
+                                                  {"3" + std::to_string(bob), phone::JXSDK_ADDED}}));
+  EXPECT_EQ(bobName, "Bobby");
 }
 
 TEST_F(Synchronisation, AnImportedSectionIsResetAndExportsNothing) {
