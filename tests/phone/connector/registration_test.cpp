@@ -105,3 +105,25 @@ TEST_F(Registration, AnEmptyProductNameAllowsUninstalling) {
 
 }  // namespace
 }  // namespace tess::test
+
+namespace tess::test {
+namespace {
+
+TEST_F(ComTest, TheDataServerRegistersItsClassAndTypeLibrary) {
+  const HMODULE module = LoadLibraryA((binDir() / "FWNApi.dll").string().c_str());
+  ASSERT_NE(module, nullptr);
+  const auto registerServer = entry<HRESULT(STDAPICALLTYPE*)()>(module, "DllRegisterServer");
+  ASSERT_NE(registerServer, nullptr);
+  ASSERT_EQ(registerServer(), S_OK);
+  const std::string classKey = "CLSID\\{23C02173-6876-11D3-A726-444553540000}";
+  EXPECT_EQ(classesString(classKey + "\\ProgID"), "KX9XlatorDataApi.KX9XlatorDataApi.1");
+  EXPECT_EQ(classesString(classKey + "\\VersionIndependentProgID"), "KX9XlatorDataApi.KX9XlatorDataApi");
+  EXPECT_EQ(classesString(classKey + "\\TypeLib"), "{23C02172-6876-11D3-A726-444553540000}");
+  EXPECT_FALSE(classesString(classKey + "\\InprocServer32", "ThreadingModel"));
+  EXPECT_EQ(classesString("KX9XlatorDataApi.KX9XlatorDataApi.1\\CLSID"),
+            "{23C02173-6876-11D3-A726-444553540000}");
+  EXPECT_TRUE(classesKeyExists("TypeLib\\{23C02172-6876-11D3-A726-444553540000}"));
+}
+
+}  // namespace
+}  // namespace tess::test

@@ -8,7 +8,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
+#include "base/calendar.h"
 #include "com_fixture.h"
 #include "contracts/kx9utils.h"
 #include "contracts/phone_connector.h"
@@ -225,6 +227,109 @@ TEST_F(Synchronisation, AFastSyncReadsOnlyWhatChangedSince) {
   RegHKCU_GetStringValue(kConnectionKey, "UserID", userId, sizeof userId);
   EXPECT_STREQ(userId, "0");
   EXPECT_FALSE(std::filesystem::exists(testDir() / "ReadRecId.tmp"));
+}
+
+TEST_F(Synchronisation, AFastExportGivesDeletionsAndChangesWithTheirOwnFields) {
+  const auto ann = seed({{0, phoneText("Smith")}, {1, phoneText("Ann")}});
+  const auto bob = seed({{0, phoneText("Jones")}, {1, phoneText("Bob")}});
+  logIn();
+  unsigned char* lineTerm = nullptr;
+  ASSERT_EQ(connector_->Initialize(services_.Get(), &lineTerm), S_OK);
+  int mode = -1;
+  ASSERT_EQ(exportAll(0, &mode).size(), 2u);
+  ASSERT_EQ(connector_->BeginImport(), S_OK);
+  long stamp = 9000;
+  ASSERT_EQ(connector_->EndImport(0, &stamp), S_OK);
+  ASSERT_EQ(connector_->Cleanup(), S_OK);
+  {
+    // On the phone, Bob is renamed...
+    phone::PhoneModel model(store_);
+    model.openSync(kDbId);
+    std::uint8_t session = 0;
+    model.openSession(phone::kContacts, true, false, &session);
+    model.putField(session, bob, 1, phoneText("Bobby"));
+    std::uint32_t id = bob;
+    bool compact = false;
+    ASSERT_EQ(model.commit(session, &id, &compact), phone::kReplyOk);
+    model.closeSession(session);
+    model.closeSync(std::nullopt);
+  }
+  {
+    // ... and the user deletes Ann there, which the phone keeps as a deletion mark.
+    nlohmann::json root = nlohmann::json::parse(readFile(store_));
+    for (auto& record : root["contacts"]["records"])
+      if (record["id"] == ann) record["mark"] = phone::kMarkDeleted;
+    writeFile(store_, root.dump());
+  }
+  ASSERT_EQ(connector_->Initialize(services_.Get(), &lineTerm), S_OK);
+  long count = 0;
+  ASSERT_EQ(connector_->BeginExport(&count, &mode, 9000), S_OK);
+  EXPECT_EQ(mode, 1);
+  std::map<std::string, int> statuses;
+  std::string bobName;
+  for (;;) {
+    int status = 0;
+    unsigned char* unique = nullptr;
+    unsigned char* id = nullptr;
+    if (connector_->BeginReadRecord(&status, &unique, &id) != S_OK) break;
+    const std::string recordId = reinterpret_cast<char*>(id);
+    statuses[recordId] = status;
+    if (status == phone::JXSDK_ADDED) bobName = read("1");
+  }
+  EXPECT_EQ(statuses, (std::map<std::string, int>{{"3" + std::to_string(ann), phone::JXSDK_DELETED},
+                                                  {"3" + std::to_string(bob), phone::JXSDK_ADDED}}));
+  EXPECT_EQ(bobName, "Bobby");
+}
+
+TEST_F(Synchronisation, AnImportedSectionIsResetAndExportsNothing) {
+  seed({{0, phoneText("Smith")}});
+  RegHKCU_SetDwordValue(kConnectionKey, "ImportFlag_Contacts", 1);
+  logIn();
+  unsigned char* lineTerm = nullptr;
+  ASSERT_EQ(connector_->Initialize(services_.Get(), &lineTerm), S_OK);
+  int mode = -1;
+  EXPECT_TRUE(exportAll(5000, &mode).empty());
+  EXPECT_EQ(mode, 3);
+}
+
+TEST_F(Synchronisation, AnAppointmentKeepsItsWeeklyRepeatOnThePhone) {
+  services_->setRecordType(0);
+  services_->section = 0;
+  logIn();
+  unsigned char* lineTerm = nullptr;
+  ASSERT_EQ(connector_->Initialize(services_.Get(), &lineTerm), S_OK);
+  ASSERT_EQ(connector_->BeginImport(), S_OK);
+  unsigned char id[256] = {};
+  ASSERT_EQ(connector_->BeginWriteRecord(phone::JXSDK_ADD_REC, reinterpret_cast<char*>(id),
+                                         reinterpret_cast<char*>(id)),
+            S_OK);
+  ASSERT_EQ(write("0", "20240305"), S_OK);
+  ASSERT_EQ(write("1", "0930"), S_OK);
+  ASSERT_EQ(write("6", "Standup"), S_OK);
+  ASSERT_EQ(write("11", "Room 4"), S_OK);
+  ComPtr<engine::Repeat> repeat;
+  repeat.Attach(com::make<engine::Repeat>());
+  repeat->type = 12;
+  repeat->dayPattern = {0, 0, 1, 0, 0, 0, 0};
+  repeat->startDate = *dayNumber(Date{2024, 3, 5});
+  repeat->endDate = -1;
+  char canPut = 0;
+  ASSERT_EQ(connector_->CanPutRepeat(repeat.Get(), &canPut), S_OK);
+  EXPECT_EQ(canPut, 1);
+  ASSERT_EQ(connector_->PutRepeat(repeat.Get()), S_OK);
+  ASSERT_EQ(connector_->EndWriteRecord(phone::JXSDK_ADD_REC, sizeof id, id, id), S_OK);
+  long stamp = 300;
+  ASSERT_EQ(connector_->EndImport(0, &stamp), S_OK);
+
+  phone::PhoneModel phone(store_);
+  const auto& records = phone.section(phone::kAppointments).records;
+  ASSERT_EQ(records.size(), 1u);
+  const auto& fields = records.begin()->second.fields;
+  EXPECT_EQ(fields.at(5).data, "Standup (Room 4)");  // the place joins the subject
+  EXPECT_EQ(fields.at(7).number, 6u);                // weekly
+  EXPECT_EQ(fields.at(10).number, 3u);               // on the third day
+  EXPECT_EQ(fields.at(18).number, (2024u << 16) | (3u << 8) | 5u);
+  EXPECT_EQ(fields.count(19), 0u);  // open-ended: a new record gets no stop date
 }
 
 }  // namespace

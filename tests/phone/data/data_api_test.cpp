@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "../connector/com_fixture.h"
 #include "contracts/kx9utils.h"
@@ -129,6 +130,33 @@ TEST_F(DataApi, ExportsEveryContactWithItsFieldsInASlowSync) {
   std::int32_t first = 0;
   std::memcpy(&first, ids.data(), 4);
   EXPECT_EQ(static_cast<std::uint32_t>(first), ann);
+}
+
+TEST_F(DataApi, ExportsMoreRecordsThanTheFirstListBufferHolds) {
+  // One record made by the model, copied in its store under 1,600 numbers.
+  seed(phone::kContacts, {{0, phoneText("Many")}});
+  nlohmann::json root = nlohmann::json::parse(readFile(store_));
+  auto& records = root["contacts"]["records"];
+  const nlohmann::json first = records.at(0);
+  records = nlohmann::json::array();
+  constexpr int kRecords = 1600;
+  for (int id = 1; id <= kRecords; ++id) {
+    nlohmann::json copy = first;
+    copy["id"] = id;
+    records.push_back(copy);
+  }
+  root["nextRecordId"] = kRecords + 1;
+  writeFile(store_, root.dump());
+
+  startExport(kContacts, 0, 0);
+  long count = 0;
+  ASSERT_EQ(api_->GetRecordCount(&count), S_OK);
+  EXPECT_EQ(count, kRecords);
+  int status = 0;
+  int read = 0;
+  while (api_->GetNextRecord(&status) == S_OK) ++read;
+  EXPECT_EQ(read, kRecords);
+  EXPECT_EQ(readFile(testDir() / "ReadRecId.tmp").size(), 4u * kRecords);
 }
 
 TEST_F(DataApi, AnEmptyPhoneEndsAtOnce) {
