@@ -14,8 +14,6 @@
 namespace tv4 {
 namespace {
 
-constexpr char kWindowClass[] = "TV4KorvaneClass";
-
 Options g_options;
 HINSTANCE g_instance = nullptr;
 bool g_classRegistered = false;
@@ -24,7 +22,7 @@ std::unique_ptr<MainFrame> g_frame;
 
 // Brings the running instance forward, with its last pop-up when it has one.
 bool activateOtherInstance() {
-  const HWND other = FindWindowA(kWindowClass, nullptr);
+  const HWND other = FindWindowA(g_options.windowClass.c_str(), nullptr);
   if (!other) return false;
   SetForegroundWindow(other);
   if (IsIconic(other)) ShowWindow(other, SW_RESTORE);
@@ -41,7 +39,7 @@ bool registerWindowClass() {
   windowClass.hIcon = LoadIconA(g_instance, MAKEINTRESOURCEA(IDR_MAINFRAME));
   windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = kWindowClass;
+  windowClass.lpszClassName = g_options.windowClass.c_str();
   return RegisterClassA(&windowClass) != 0;
 }
 
@@ -74,8 +72,15 @@ StartResult startApplication(HINSTANCE instance, const Options& options) {
   }
   g_classRegistered = true;
 
+  // The program's settings key, under which the connection settings live.
+  const std::string settingsKey = "Software\\" + loadString(IDS_REGISTRY_KEY) + "\\" + appTitle();
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) == ERROR_SUCCESS)
+    RegCloseKey(key);
+
   g_frame = std::make_unique<MainFrame>();
-  if (!g_frame->create(kWindowClass)) {
+  if (!g_frame->create(g_options.windowClass.c_str())) {
     exitApplication();
     return StartResult::kFailed;
   }
@@ -84,7 +89,7 @@ StartResult startApplication(HINSTANCE instance, const Options& options) {
 
 void exitApplication() {
   g_frame.reset();
-  if (g_classRegistered) UnregisterClassA(kWindowClass, g_instance);
+  if (g_classRegistered) UnregisterClassA(g_options.windowClass.c_str(), g_instance);
   g_classRegistered = false;
   if (g_oleInitialized) OleUninitialize();
   g_oleInitialized = false;

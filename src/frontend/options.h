@@ -9,6 +9,8 @@
 namespace tv4 {
 
 struct Options {
+  // The main window's class, by which a second instance finds the first.
+  std::string windowClass = "TV4KorvaneClass";
   // The program's folder, with a trailing backslash.
   std::string programFolder;
   // The sync engine, loaded at start and bound by ordinal.

@@ -86,8 +86,13 @@ TEST_F(OrgFileTest, AProtectedFileOpensWithItsPasswordWhichIsNotStoredInClear) {
 // and presses OK, or presses Cancel.
 void answerPrompt(const char* password) {
   for (int tries = 0; tries < 500; ++tries) {
-    if (HWND prompt = FindWindowA("#32770", "Organizer file password")) {
-      if (password) SetDlgItemTextA(prompt, ORG_RES_LOGIN_PASSWORD, password);
+    HWND prompt = FindWindowA("#32770", "Organizer file password");
+    DWORD process = 0;
+    if (prompt) GetWindowThreadProcessId(prompt, &process);
+    // Only this process's prompt, and only once it is up with its controls.
+    if (prompt && process == GetCurrentProcessId() && IsWindowVisible(prompt) &&
+        GetDlgItem(prompt, ORG_RES_LOGIN_PASSWORD) &&
+        (!password || SetDlgItemTextA(prompt, ORG_RES_LOGIN_PASSWORD, password))) {
       PostMessageA(prompt, WM_COMMAND, password ? IDOK : IDCANCEL, 0);
       return;
     }

@@ -2,6 +2,7 @@
 
 #include "phone/connector/module.h"
 
+#include "base/com_dll_entries.h"
 #include "contracts/kx9utils.h"
 #include "idl/connector.h"
 #include "phone/connector/connector_manager.h"
@@ -41,15 +42,8 @@ void showLoadFailure(UINT stringId) {
 
 }  // namespace tess::connector
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  return tess::com::onDllMain(instance, reason);
-}
+std::span<const tess::com::ClassInfo> tess::com::dllClasses() { return tess::connector::connectorClasses(); }
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  return tess::com::getClassObject(tess::connector::connectorClasses(), clsid, iid, out);
-}
-
-STDAPI DllCanUnloadNow() { return tess::com::canUnloadNow(); }
 STDAPI DllRegisterServer() { return tess::connector::registerConnectorServer(); }
 STDAPI DllUnregisterServer() { return tess::connector::unregisterConnectorServer(); }
 STDAPI DllInstall(BOOL install, LPCWSTR commandLine) {

@@ -1,5 +1,6 @@
 // FWNApi.dll: the phone data access server's in-process server entries.
 
+#include "base/com_dll_entries.h"
 #include "base/com_server.h"
 #include "idl/data_api.h"
 #include "phone/data/data_api.h"
@@ -14,13 +15,7 @@ constexpr tess::com::ClassInfo kClasses[] = {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  return tess::com::onDllMain(instance, reason);
-}
+std::span<const tess::com::ClassInfo> tess::com::dllClasses() { return kClasses; }
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** out) {
-  return tess::com::getClassObject(kClasses, clsid, iid, out);
-}
-STDAPI DllCanUnloadNow() { return tess::com::canUnloadNow(); }
 STDAPI DllRegisterServer() { return tess::com::registerServer(kClasses, true); }
 STDAPI DllUnregisterServer() { return tess::com::unregisterServer(kClasses, &LIBID_FWNXLATORDATAAPILib); }

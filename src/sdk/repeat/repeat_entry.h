@@ -37,3 +37,23 @@ inline constexpr std::int16_t kContextVersionRepeatRange = 25;
 inline constexpr std::int16_t kContextVersionInstanceLimits = 26;
 
 }  // namespace tess::sdk
+
+// How the repeat fields reach the current record, as the field access of the SDK provides it:
+// `get` reads a field's value (in: the buffer's size, out: the value's length; 4007 or another
+// failure when the record lacks it), `put` writes a field's raw bytes.
+struct JXRepeatFieldAccess {
+  JXStatus (*get)(JXEnvContext* context, const char* name, char* buffer, std::int32_t* size);
+  JXStatus (*put)(JXEnvContext* context, const char* name, const void* value, std::int32_t length);
+};
+
+// Reads _repBasic and, with a positive exclusion count, _repExcl into a list the rule owns until
+// JXFreeRepeat. 0, 4007 (a field missing) or 4003 (no memory).
+JXStatus JXGetRepeatWith(JXEnvContext* context, JXRepeatRule* rule, const JXRepeatFieldAccess& access);
+// The same for the unfolding on export: 1 with a rule, 0 without one or when _repExcl cannot be
+// read, 4003 without memory.
+JXStatus JXGetRepeatFieldsWith(JXEnvContext* context, JXRepeatRule* rule, const JXRepeatFieldAccess& access);
+// Checks the rule and writes both fields: 0, 4008 (refused), 4007 (not written).
+JXStatus JXPutRepeatWith(JXEnvContext* context, const JXRepeatRule* rule, const char* startField,
+                         const char* endField, const JXRepeatFieldAccess& access);
+// Frees the exclusion list that JXGetRepeat allocated.
+void JXFreeRepeat(JXRepeatRule* rule);

@@ -35,7 +35,7 @@ int clampTo(int value, int low, int high, int replacement) {
   return value < low || value > high ? replacement : value;
 }
 
-std::string_view textOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+std::string_view textOf(const char* text) { return std::string_view(text ? text : ""); }
 
 // The groups of a date pattern in order: 'D', 'M' or 'Y' with their letter counts.
 struct PatternGroup {
@@ -263,7 +263,7 @@ JXStatus JXParseDate(const JXDateTimeFormat* format, const char* text, int* mont
     const auto cut = i < 2 ? rest.find(format->dateSeparator) : std::string_view::npos;
     if (i < 2 && cut == std::string_view::npos) return kJxBadDate;
     const std::string_view piece = rest.substr(0, cut);
-    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    rest = cut == std::string_view::npos ? std::string_view("") : rest.substr(cut + 1);
     if (piece.size() > kMaxParsedDate || !allDigits(piece)) return kJxBadDate;
     const int value = digitsValue(piece);
     switch (groups[i].letter) {

@@ -53,7 +53,7 @@ json valueToJson(std::uint8_t fieldId, const FieldValue& value) {
 FieldValue valueFromJson(const json& j) {
   FieldValue value;
   const auto kind = j.at("kind").get<std::string>();
-  for (std::uint8_t k = 0; k < std::size(kKindNames); ++k)
+  for (std::size_t k = 0; k < std::size(kKindNames); ++k)
     if (kind == kKindNames[k]) value.kind = static_cast<FieldValue::Kind>(k);
   if (j.contains("type")) value.dataType = j["type"].get<std::uint8_t>();
   if (value.kind == FieldValue::kText) {

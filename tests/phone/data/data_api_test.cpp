@@ -11,6 +11,7 @@
 #include "../connector/com_fixture.h"
 #include "contracts/kx9utils.h"
 #include "idl/data_api.h"
+#include "phone/phone_seed.h"
 #include "phone_model.h"
 #include "standins/engine/services/engine_objects.h"
 #include "support/message_boxes.h"
@@ -26,20 +27,6 @@ constexpr HRESULT kReadFailed = static_cast<HRESULT>(0x80040FB2);
 constexpr HRESULT kWriteFailed = static_cast<HRESULT>(0x80040FB3);
 constexpr int kContacts = 3, kToDos = 4, kAppointments = 0;
 constexpr std::uint32_t kDbId = 4711;
-
-phone::FieldValue text(const std::string& s) {
-  phone::FieldValue v;
-  v.kind = phone::FieldValue::kText;
-  v.data = s;
-  return v;
-}
-
-phone::FieldValue number(phone::FieldValue::Kind kind, std::uint32_t n) {
-  phone::FieldValue v;
-  v.kind = kind;
-  v.number = n;
-  return v;
-}
 
 class DataApi : public ComTest {
  protected:
@@ -65,17 +52,7 @@ class DataApi : public ComTest {
 
   // Puts records on the phone before the server first touches it.
   std::uint32_t seed(phone::RecordClass cls, const std::map<std::uint8_t, phone::FieldValue>& fields) {
-    phone::PhoneModel model(store_);
-    model.openSync(kDbId);
-    std::uint8_t session = 0;
-    model.openSession(cls, true, false, &session);
-    for (const auto& [id, value] : fields) model.putField(session, std::nullopt, id, value);
-    std::uint32_t record = 0;
-    bool compact = false;
-    EXPECT_EQ(model.commit(session, &record, &compact), phone::kReplyOk);
-    model.closeSession(session);
-    model.closeSync(std::nullopt);
-    return record;
+    return seedRecord(store_, kDbId, cls, fields);
   }
 
   void create() {
@@ -92,6 +69,13 @@ class DataApi : public ComTest {
     ASSERT_EQ(api_->SetSyncMode(date, &mode), S_OK);
     EXPECT_EQ(mode, expectedMode);
     ASSERT_EQ(api_->SyncBeginSynchro(0, &mode), S_OK);
+  }
+
+  void startImport(int recordType) {
+    create();
+    ASSERT_EQ(api_->StartUp(nullptr, utility_.Get(), recordType), S_OK);
+    ASSERT_EQ(api_->SetRecordType(recordType, nullptr, 1), S_OK);
+    ASSERT_EQ(api_->SyncBeginSynchro(1, nullptr), S_OK);
   }
 
   std::string field(const char* label) {
@@ -112,8 +96,9 @@ class DataApi : public ComTest {
 };
 
 TEST_F(DataApi, ExportsEveryContactWithItsFieldsInASlowSync) {
-  const auto ann = seed(phone::kContacts, {{0, text("Smith")}, {1, text("Ann")}, {12, text("+4471234")}});
-  const auto bob = seed(phone::kContacts, {{0, text("Jones")}, {4, text(std::string(150, 'n'))}});
+  const auto ann =
+      seed(phone::kContacts, {{0, phoneText("Smith")}, {1, phoneText("Ann")}, {12, phoneText("+4471234")}});
+  const auto bob = seed(phone::kContacts, {{0, phoneText("Jones")}, {4, phoneText(std::string(150, 'n'))}});
   startExport(kContacts, 0, 0);
   long count = 0;
   ASSERT_EQ(api_->GetRecordCount(&count), S_OK);
@@ -169,10 +154,7 @@ TEST_F(DataApi, ForcedResyncIsUsedOnceAndCleared) {
 }
 
 TEST_F(DataApi, ImportsANewContactAndKeepsTheStamp) {
-  create();
-  ASSERT_EQ(api_->StartUp(nullptr, utility_.Get(), kContacts), S_OK);
-  ASSERT_EQ(api_->SetRecordType(kContacts, nullptr, 1), S_OK);
-  ASSERT_EQ(api_->SyncBeginSynchro(1, nullptr), S_OK);
+  startImport(kContacts);
   ASSERT_EQ(api_->CreateRecord(), S_OK);
   ASSERT_EQ(put("0", "Doe"), S_OK);
   ASSERT_EQ(put("12", "+4499"), S_OK);
@@ -204,10 +186,7 @@ TEST_F(DataApi, ImportsANewContactAndKeepsTheStamp) {
 }
 
 TEST_F(DataApi, AnAddWithNothingToWriteFails) {
-  create();
-  ASSERT_EQ(api_->StartUp(nullptr, utility_.Get(), kContacts), S_OK);
-  ASSERT_EQ(api_->SetRecordType(kContacts, nullptr, 1), S_OK);
-  ASSERT_EQ(api_->SyncBeginSynchro(1, nullptr), S_OK);
+  startImport(kContacts);
   ASSERT_EQ(api_->CreateRecord(), S_OK);
   char* id = nullptr;
   EXPECT_EQ(api_->AddRecord(&id), kWriteFailed);
@@ -240,10 +219,7 @@ TEST_F(DataApi, ACommitThatStaysFullEndsTheRunWithOneMessage) {
     model.switches().full = true;
     model.setMemorySize(64 * 1024);  // stores the switch
   }
-  create();
-  ASSERT_EQ(api_->StartUp(nullptr, utility_.Get(), kContacts), S_OK);
-  ASSERT_EQ(api_->SetRecordType(kContacts, nullptr, 1), S_OK);
-  ASSERT_EQ(api_->SyncBeginSynchro(1, nullptr), S_OK);
+  startImport(kContacts);
   ASSERT_EQ(api_->CreateRecord(), S_OK);
   ASSERT_EQ(put("0", "Doe"), S_OK);
   char* id = nullptr;
@@ -274,12 +250,12 @@ TEST_F(DataApi, StartUpWithoutADatabaseIdFailsAndShowsOneMessage) {
 
 TEST_F(DataApi, AWeeklyPhoneRepeatReachesTheEngine) {
   const std::uint32_t start = (2024u << 16) | (3u << 8) | 5u;
-  seed(phone::kAppointments, {{0, number(phone::FieldValue::kDate, start)},
-                              {5, text("Standup")},
-                              {7, number(phone::FieldValue::kByte, 6)},
-                              {10, number(phone::FieldValue::kByte, 3)},
-                              {17, number(phone::FieldValue::kByte, 1)},
-                              {18, number(phone::FieldValue::kDate, start)}});
+  seed(phone::kAppointments, {{0, phoneNumber(phone::FieldValue::kDate, start)},
+                              {5, phoneText("Standup")},
+                              {7, phoneNumber(phone::FieldValue::kByte, 6)},
+                              {10, phoneNumber(phone::FieldValue::kByte, 3)},
+                              {17, phoneNumber(phone::FieldValue::kByte, 1)},
+                              {18, phoneNumber(phone::FieldValue::kDate, start)}});
   startExport(kAppointments, 0, 0);
   int status = 0;
   ASSERT_EQ(api_->GetNextRecord(&status), S_OK);

@@ -220,7 +220,7 @@ TEST_F(LinkoraTest, IdListsFillToCapacityAndCountTheRest) {
       l.deliver(eventApdu(27, 40, params));
     }
   };
-  std::vector<std::uint8_t> buffer(sizeof(LinkIdListHeader) + 1500 * 4 + 4, 0xEE);
+  std::vector<std::uint8_t> buffer(sizeof(LinkIdListHeader) + 1501 * sizeof(LinkIdEntry), 0xEE);
   LinkIdListHeader header{-5, 1500, 7};
   std::memcpy(buffer.data(), &header, sizeof header);
   ASSERT_EQ(client.UDSSyncGetAllIDList(session, buffer.data()), kLinkSuccess);
@@ -228,9 +228,9 @@ TEST_F(LinkoraTest, IdListsFillToCapacityAndCountTheRest) {
   EXPECT_EQ(header.total, 1600);
   EXPECT_EQ(header.more, 0);
   std::int32_t last = 0;
-  std::memcpy(&last, buffer.data() + sizeof header + 1499 * 4, 4);
+  std::memcpy(&last, buffer.data() + sizeof header + 1499 * sizeof(LinkIdEntry), 4);
   EXPECT_EQ(last, 1500);
-  EXPECT_EQ(buffer[sizeof header + 1500 * 4], 0xEE) << "nothing past the capacity";
+  EXPECT_EQ(buffer[sizeof header + 1500 * sizeof(LinkIdEntry)], 0xEE) << "nothing past the capacity";
 
   // An event that does not decode is no end of the list.
   link.onSend = [](FakeLink& l, const Bytes& request) {
@@ -240,6 +240,18 @@ TEST_F(LinkoraTest, IdListsFillToCapacityAndCountTheRest) {
   };
   EXPECT_EQ(client.UDSSyncGetChangeList(session, buffer.data()), kLinkFailure);
   EXPECT_EQ(client.UDSGetFieldPresent(session, 1, nullptr), kLinkFailure);
+
+  // Nor is a commit whose event carries no record ID a commit.
+  link.onSend = [](FakeLink& l, const Bytes& request) {
+    l.list(apdu::kNotifAck);
+    l.deliver(replyApdu(apdu::kMAction, request[2] >> 2, 0));
+    l.deliver(eventApdu(27, 32, {0x00, 0x01}));
+  };
+  std::int32_t recordId = -1;
+  std::uint8_t compact = 0;
+  EXPECT_EQ(client.UDSCommitTransactionOperation(session, &recordId, &compact), kLinkFailure);
+  EXPECT_EQ(recordId, -1);
+  EXPECT_EQ(client.CommitCounter(), 0);
 }
 
 TEST_F(LinkoraTest, AFieldOfAnotherRecordIsRefused) {

@@ -206,6 +206,10 @@ TEST(LinkWithoutEmulator, SendsNothingAndReportsNothing) {
   ASSERT_EQ(link.api().PLP_Open(), 0);
   ASSERT_EQ(link.api().PLP_ConnectRequest(), 0);
   EXPECT_FALSE(link.nextNotif(100));
+  // The send thread gets to the request in its own time on a busy machine.
+  for (int wait = 0; wait < 500 && !log.contains("CommApi Send() m_pfnPLPOtherSideEntryPoint == NULL");
+       ++wait)
+    Sleep(10);
   link.api().PLP_Close();
   EXPECT_TRUE(log.contains("CommApi Send() m_pfnPLPOtherSideEntryPoint == NULL"));
 }

@@ -67,6 +67,7 @@ TEST(FilterEvaluate, Conditions) {
       {"half an hour before now", time("[At] GE NOW - 30"), "0850", 1},
       {"a time past midnight has no result", time("[At] GE NOW + 900"), "0850", -1},
       {"a date divided by zero has no result", date("[Due] GE TODAY / 0"), "20260105", -1},
+      {"a date past the calendar has no result", date("[Due] GE TODAY + 200000"), "20260105", -1},
       {"both sides empty", condition(kTermEmptyArgument, kTermCompare, kTermEmptyArgument, "[Due] EQ"), "",
        -1},
       {"booleans are not ordered", condition(kTermBooleanField, kTermCompare, kTermBoolean, "[Done] EQ TRUE"),

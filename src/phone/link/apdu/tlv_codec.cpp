@@ -69,6 +69,11 @@ bool writeNumber(tess::ByteWriter& out, std::uint32_t v, int size, bool bigEndia
   return false;
 }
 
+// The bytes of `count` elements of `size` bytes each; neither is ever negative here.
+std::size_t slots(int count, int size) {
+  return static_cast<std::size_t>(count) * static_cast<std::size_t>(size);
+}
+
 std::optional<std::uint8_t> peek(const tess::ByteReader& in) {
   tess::ByteReader copy = in;
   return copy.u8();
@@ -111,9 +116,9 @@ class Encoder {
       case kKindCounted: {
         const auto count = host.u8();
         if (!count || *count > d.maximum) return false;
-        const auto elements = host.bytes(static_cast<std::size_t>(*count * d.size()));
+        const auto elements = host.bytes(slots(*count, d.size()));
         return elements && wire.u8(*count) && wire.bytes(*elements) &&
-               host.skip(static_cast<std::size_t>((d.maximum - *count) * d.size()));
+               host.skip(slots(d.maximum - *count, d.size()));
       }
       case kKindRepeated: {
         const auto count = host.u8();
@@ -123,7 +128,7 @@ class Encoder {
           if (element.kind() == kKindStructure && !wire.u8(element.wireTag)) return false;
           if (!form(element, host, wire, capacity)) return false;
         }
-        return host.skip(static_cast<std::size_t>((d.maximum - *count) * hostSize(cls_, element)));
+        return host.skip(slots(d.maximum - *count, hostSize(cls_, element)));
       }
       case kKindStructure: {
         // Members go to a scratch buffer first so that the length byte can lead them.
@@ -178,9 +183,9 @@ class Decoder {
       case kKindCounted: {
         const auto count = wire.u8();
         if (!count || *count > d.maximum) return false;
-        const auto elements = wire.bytes(static_cast<std::size_t>(*count * d.size()));
+        const auto elements = wire.bytes(slots(*count, d.size()));
         return elements && host.u8(*count) && host.bytes(*elements) &&
-               host.fill(0, static_cast<std::size_t>((d.maximum - *count) * d.size()));
+               host.fill(0, slots(d.maximum - *count, d.size()));
       }
       case kKindRepeated: {
         wire.skip(1);  // the tag, checked by the caller
@@ -193,7 +198,7 @@ class Decoder {
             return false;
           if (!form(element, wire, host)) return false;
         }
-        return host.fill(0, static_cast<std::size_t>((d.maximum - *count) * hostSize(cls_, element)));
+        return host.fill(0, slots(d.maximum - *count, hostSize(cls_, element)));
       }
       case kKindStructure: {
         wire.skip(1);  // the tag, checked by the caller

@@ -81,7 +81,22 @@ std::uint8_t GetListID_FromKX9SecctionType(int sectType) {
 std::uint8_t EncodeSyncMode(int mode) { return mode == 1 ? 1 : 0; }
 int DecodeSyncMode(std::uint8_t mode) { return mode == 1 ? 1 : 0; }
 
-CLinkora::CLinkora(SessionTimings timings) : CPLPBase(timings) {}
+namespace {
+
+void writeLine(int level, const char* text) { FWNLog_Printf(level, "%s", text); }
+
+void writeHex(int level, std::span<const std::uint8_t> bytes, const char* title) {
+  FWNLog_WriteHex(level, const_cast<unsigned char*>(bytes.data()), static_cast<long>(bytes.size()),
+                  const_cast<char*>(title));
+}
+
+}  // namespace
+
+CLinkora::CLinkora(SessionTimings timings) : CPLPBase(timings) {
+  char name[] = "Linkora";
+  FWNLog_Initialize(name, nullptr, nullptr);
+  phone_fields::setLogSinks({writeLine, writeHex});
+}
 
 CLinkora::~CLinkora() { logLine(kLogInfo, "Clt : CLinkora::~CLinkora()"); }
 

@@ -1,0 +1,99 @@
+// How the Organizer file library grows with the file: writing and then reading 20,000
+// contacts may take at most 12 times as long as 2,000.
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "contracts/organizer_fields.h"
+#include "organizer/api/org_api_library.h"
+
+namespace {
+
+using tess::organizer::OrgApiLibrary;
+using tess::orgapi::OrgHandle;
+namespace af = tess::organizer::address_field;
+
+constexpr double kLimit = 12.0;
+
+std::filesystem::path programFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::filesystem::path(path).parent_path();
+}
+
+struct Times {
+  double write = 0;
+  double read = 0;
+};
+
+double seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+bool run(OrgApiLibrary& api, OrgHandle session, const std::filesystem::path& file, int contacts,
+         Times& times) {
+  std::filesystem::copy_file(programFolder() / "orgfil32.jx", file,
+                             std::filesystem::copy_options::overwrite_existing);
+
+  auto start = std::chrono::steady_clock::now();
+  OrgHandle f = api.fileOpen(session, nullptr, file.string().c_str(), "", tess::orgapi::kOpenExclusive, 3);
+  if (!f) return false;
+  OrgHandle section = api.sectionOpen(f, "Address");
+  for (int i = 0; i < contacts; ++i) {
+    const std::string first = "First " + std::to_string(i);
+    const std::string last = "Last " + std::to_string(i);
+    std::vector<const void*> block(tess::organizer::kAddressSlots.size());
+    block[1] = first.c_str();
+    block[2] = last.c_str();
+    const OrgHandle record = api.newAddress(f, section, block.data());
+    if (!record) return false;
+    api.fieldPut(record, af::kPhone, -1, "(555) 123 4567");
+    api.fieldPut(record, af::kEmail, -1, "someone@example.org");
+    api.recordRelease(record);
+  }
+  if (!api.fileClose(f)) return false;
+  times.write = seconds(start);
+
+  start = std::chrono::steady_clock::now();
+  f = api.fileOpen(session, nullptr, file.string().c_str(), "", tess::orgapi::kOpenRead, 3);
+  section = api.sectionOpen(f, "Address");
+  int seen = 0;
+  for (OrgHandle r = api.recordNext(section, -1); r; r = api.recordNext(section, -2), ++seen) {
+    for (const auto field : {af::kFirstName, af::kLastName, af::kPhone, af::kEmail}) api.fieldGet(r, field);
+    api.recordRelease(r);
+  }
+  api.fileClose(f);
+  times.read = seconds(start);
+  return seen == contacts;
+}
+
+}  // namespace
+
+int main() {
+  auto api = OrgApiLibrary::load((programFolder() / "orgapi32.dll").string());
+  if (!api) return 2;
+  long error = 0;
+  const OrgHandle session = api->init(nullptr, nullptr, 0, 0, "", " ", "", 0, &error);
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("tess-org-bench-" + std::to_string(GetCurrentProcessId()));
+  std::filesystem::create_directories(folder);
+
+  Times small, large;
+  const bool ok = run(*api, session, folder / "small.or3", 2000, small) &&
+                  run(*api, session, folder / "large.or3", 20000, large);
+  api->term(session);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+  if (!ok) return 2;
+
+  const double write = large.write / small.write;
+  const double read = large.read / small.read;
+  std::printf("orgapi_write_20000_vs_2000 %.2f %.0f\n", write, kLimit);
+  std::printf("orgapi_read_20000_vs_2000 %.2f %.0f\n", read, kLimit);
+  return write <= kLimit && read <= kLimit ? 0 : 1;
+}
