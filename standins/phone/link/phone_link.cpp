@@ -151,7 +151,9 @@ void PhoneLinkEnd::receiveBytes(std::span<const std::uint8_t> bytes, std::uint32
   stream_.insert(stream_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
   for (;;) {
     const int length = frameLengthAtHead(stream_);
-    if (length < 0 && startsInAtMode_ && stream_.size() >= 2 && stream_[0] == 'A' && stream_[1] == 'T') {
+    // An "A" may be the start of a command: it waits for the byte after it.
+    if (length < 0 && startsInAtMode_ && stream_[0] == 'A' && stream_.size() < 2) break;
+    if (length < 0 && startsInAtMode_ && stream_[0] == 'A' && stream_[1] == 'T') {
       // A command where a frame should be: the PC has started again from the AT dialogue, as
       // after dropping DTR, which a pseudo-terminal does not carry.
       const std::vector<std::uint8_t> rest = stream_;

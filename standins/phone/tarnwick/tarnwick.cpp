@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr DWORD kTickMs = 10;
+// The phone looks at its retransmissions this often when no frame wakes it.
+constexpr DWORD kTickMs = 50;
 
 std::uint32_t nowMs() { return GetTickCount(); }
 

@@ -304,12 +304,13 @@ int CCommApi::Comm_Read(std::span<std::uint8_t> buffer, int* length, bool raw) {
     plp::logLine(plp::kLogError, "Comm_Read() : m_hDevice = NULL");
     return kResultFailure;
   }
+  if (checkBreak("Comm_Read2() : Place 1")) return kResultCableDisconnected;
+  if (!raw && buffer.size() < static_cast<std::size_t>(plp::kMaxReadableFrame)) return kResultFailure;
+
   if (raw) {
     Comm_Read2(buffer, length);
     return 0;
   }
-  if (checkBreak("Comm_Read2() : Place 1")) return kResultCableDisconnected;
-  if (buffer.size() < static_cast<std::size_t>(plp::kMaxReadableFrame)) return kResultFailure;
 
   // Character events are watched on a record of their own; the read below does not wait for
   // them, and a wait still pending from the last frame is left to run.
