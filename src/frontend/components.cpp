@@ -56,14 +56,14 @@ void showPortInUse(const char* where) {
 
 // Creates the connection component and tries the phone; `interactive` is its slot 8 setting.
 // Returns the component with `status` filled, or null after a failure already reported.
-ComPtr<IFWNXlatorConnect> connectPhone(int interactive, int& status, HRESULT& result) {
+ComPtr<IFWNXlatorConnect> connectPhone(int interactive, long& status, HRESULT& result) {
   status = 0;
   auto connection = createComponent<IFWNXlatorConnect>(CLSID_FWNXlatorConnect, IID_IFWNXlatorConnect,
                                                        IDS_CONNECT_MISSING, &result);
   if (!connection) return nullptr;
   connection->SetInteractive(interactive);
-  connection->SetConnectMode(kConnectModeCheck);
-  result = connection->Connect(&status, 0);
+  connection->SetMode(kConnectModeCheck);
+  result = connection->CheckConnection(&status, 0);
   if (FAILED(result)) {
     FWNLog_Printf(kLogError, "TV4Korvane : Connect failed with 0x%08lx", static_cast<unsigned long>(result));
     return nullptr;
@@ -74,7 +74,7 @@ ComPtr<IFWNXlatorConnect> connectPhone(int interactive, int& status, HRESULT& re
 }  // namespace
 
 HRESULT tryLogin() {
-  int status = 0;
+  long status = 0;
   HRESULT result = S_OK;
   auto connection = connectPhone(0, status, result);
   if (!connection) return FAILED(result) ? result : E_FAIL;
@@ -91,11 +91,11 @@ void showConnectionOptions() {
   if (FAILED(options->EnablePhoneChoice(1))) return;
   if (FAILED(options->EnablePortChoice(1))) return;
   int value = kOptionsConnectionValue;
-  options->ShowOptions(kOptionsConnectionPage, &value);
+  options->DoOptions(kOptionsConnectionPage, &value);
 }
 
 void showPhoneOptions() {
-  int status = 0;
+  long status = 0;
   HRESULT result = S_OK;
   auto connection = connectPhone(1, status, result);
   if (!connection) return;
@@ -107,13 +107,13 @@ void showPhoneOptions() {
     messageBox(IDS_CANNOT_CONNECT, MB_OK | MB_ICONWARNING);
     return;
   }
-  if (FAILED(connection->ShowConnectionSettings())) return;
+  if (FAILED(connection->ShowConnection())) return;
   auto options =
       createComponent<IFWNXlatorOptions>(CLSID_FWNXlatorOptions, IID_IFWNXlatorOptions, IDS_OPTIONS_MISSING);
   if (!options) return;
   options->SetInteractive(1);
   char optionsResult[kOptionsResultSize] = {};
-  options->ShowOptions(kOptionsPhonePage, optionsResult);
+  options->DoOptions(kOptionsPhonePage, optionsResult);
 }
 
 int registerComponentDlls(const std::string& folder) {

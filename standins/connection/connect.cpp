@@ -44,7 +44,7 @@ class Connection final : public tess::com::ComObject<IFWNXlatorConnect> {
     status_ = *status;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE ShowConnectionError() override {
+  HRESULT STDMETHODCALLTYPE ShowConnection() override {
     if (status_ == kLinkOk || !prompt_) return S_OK;
     const std::string where = port();
     const std::string text =
@@ -60,7 +60,10 @@ class Connection final : public tess::com::ComObject<IFWNXlatorConnect> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Reserved7() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Reserved8() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetInteractive(long interactive) override {
+    prompt_ = interactive != 0;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE Reserved9() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetMode(long mode) override {
     mode_ = mode;

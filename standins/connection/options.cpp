@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "base/com_dll_entries.h"
@@ -61,13 +63,28 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 class Options final : public tess::com::ComObject<IFWNXlatorOptions> {
  public:
-  HRESULT STDMETHODCALLTYPE DoOptions(long, long* result) override {
+  HRESULT STDMETHODCALLTYPE DoOptions(long, void* data) override {
+    if (!interactive_) return S_OK;
     const INT_PTR answer =
         DialogBoxParamA(tess::com::module(), MAKEINTRESOURCEA(kDialogId), GetFocus(), dialogProc, 0);
     if (answer == -1) return HRESULT_FROM_WIN32(GetLastError());
-    if (result) *result = static_cast<long>(answer);
+    if (data) {
+      const long value = static_cast<long>(answer);
+      std::memcpy(data, &value, sizeof value);
+    }
     return S_OK;
   }
+  HRESULT STDMETHODCALLTYPE Reserved4() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE EnablePortChoice(long) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE EnablePhoneChoice(long) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Reserved7() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetInteractive(long interactive) override {
+    interactive_ = interactive != 0;
+    return S_OK;
+  }
+
+ private:
+  bool interactive_ = true;
 };
 
 constexpr tess::com::ClassInfo kClasses[] = {

@@ -42,24 +42,24 @@ class Unknown : public Interface {
 class Connection : public Unknown<IFWNXlatorConnect> {
  public:
   Connection() : Unknown(IID_IFWNXlatorConnect) {}
-  HRESULT STDMETHODCALLTYPE Connect(int* status, int reserved) override {
+  HRESULT STDMETHODCALLTYPE CheckConnection(long* status, long reserved) override {
     g_connectionCalls.push_back("3 " + std::to_string(reserved));
     *status = g_script.connectStatus;
     return g_script.connectResult;
   }
-  HRESULT STDMETHODCALLTYPE ShowConnectionSettings() override {
+  HRESULT STDMETHODCALLTYPE ShowConnection() override {
     g_connectionCalls.push_back("4");
     return g_script.settingsResult;
   }
   HRESULT STDMETHODCALLTYPE Reserved5() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Reserved6() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetPrompt(long) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE Reserved7() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetInteractive(int interactive) override {
+  HRESULT STDMETHODCALLTYPE SetInteractive(long interactive) override {
     g_connectionCalls.push_back("8 " + std::to_string(interactive));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Reserved9() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetConnectMode(int mode) override {
+  HRESULT STDMETHODCALLTYPE SetMode(long mode) override {
     g_connectionCalls.push_back("10 " + std::to_string(mode));
     return S_OK;
   }
@@ -68,23 +68,23 @@ class Connection : public Unknown<IFWNXlatorConnect> {
 class Options : public Unknown<IFWNXlatorOptions> {
  public:
   Options() : Unknown(IID_IFWNXlatorOptions) {}
-  HRESULT STDMETHODCALLTYPE ShowOptions(int page, void* data) override {
+  HRESULT STDMETHODCALLTYPE DoOptions(long page, void* data) override {
     // Page 0 carries an int in and out; the others a result buffer.
     g_optionsCalls.push_back("3 " + std::to_string(page) +
                              (page == 0 ? " " + std::to_string(*static_cast<int*>(data)) : ""));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Reserved4() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnablePortChoice(int enable) override {
+  HRESULT STDMETHODCALLTYPE EnablePortChoice(long enable) override {
     g_optionsCalls.push_back("5 " + std::to_string(enable));
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE EnablePhoneChoice(int enable) override {
+  HRESULT STDMETHODCALLTYPE EnablePhoneChoice(long enable) override {
     g_optionsCalls.push_back("6 " + std::to_string(enable));
     return g_script.enablePhoneResult;
   }
   HRESULT STDMETHODCALLTYPE Reserved7() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetInteractive(int interactive) override {
+  HRESULT STDMETHODCALLTYPE SetInteractive(long interactive) override {
     g_optionsCalls.push_back("8 " + std::to_string(interactive));
     return S_OK;
   }

@@ -491,7 +491,7 @@ HRESULT Connector::UpdateFields(IFieldList*, IFieldList*) {
   if (FAILED(hr)) return hr;
   if (status != 0) {
     hr = connection->SetPrompt(0);
-    if (SUCCEEDED(hr)) hr = connection->ShowConnectionError();
+    if (SUCCEEDED(hr)) hr = connection->ShowConnection();
     if (FAILED(hr)) return hr;
   }
   return S_OK;
