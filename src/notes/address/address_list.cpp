@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "base/bounded_text.h"
 #include "notes/address/address_scanners.h"
 #include "notes/address/packed_string.h"
 #include "notes/address/recipients.h"
@@ -71,16 +72,28 @@ std::string ConvertAddressList(const CodePage& page, std::string_view notesList,
       PackedString entry = tidyEntry(raw);
       std::string text =
           entry.starts_with(u"CN=") ? resolveCanonical(std::move(entry), directory) : Unpack(entry);
-      ConvertNameList(page, kComma, text, false);
+      const auto report = [&](const char* what) {
+        directory.log(formatString("ConvertAddressList: the entry \"%.100s\" %s", text.c_str(), what));
+      };
+      if (!ConvertNameList(page, kComma, text, false)) report("could not be quoted; it is used as it stands");
       // A recipient that does not parse keeps what was recognised of it; the rest still count.
-      recipients.Add(page, text);
+      const std::size_t before = recipients.size();
+      if (recipients.Add(page, text) != kRecipOk) report("did not parse whole");
+      for (std::size_t i = before; i < recipients.size(); ++i)
+        if (!recipients[i].text(PR_DISPLAY_NAME) && !recipients[i].text(PR_EMAIL_ADDRESS))
+          report("has neither name nor address; left out");
     }
     std::string result;
-    if (recipients.Format(page, result, nullptr, std::string::npos, 0,
-                          kFormatDropEqualName | kFormatNoTypePrefix) != kRecipOk)
+    if (const std::int32_t status = recipients.Format(page, result, nullptr, std::string::npos, 0,
+                                                      kFormatDropEqualName | kFormatNoTypePrefix);
+        status != kRecipOk) {
+      directory.log(formatString("ConvertAddressList: formatting the recipients failed (0x%08X)",
+                                 static_cast<unsigned>(status)));
       return {};
+    }
     return result;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    directory.log(std::string("ConvertAddressList: ") + e.what());
     return {};
   }
 }

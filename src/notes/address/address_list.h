@@ -27,6 +27,8 @@ class AddressDirectory {
   virtual std::optional<MailServer> mailServer() = 0;
   // The user's "ShortName" in the "$Users" view of the server; empty when none is found.
   virtual std::string shortName(std::string_view userName, const MailServer& server) = 0;
+  // A line for the translator's trace log about an entry that did not convert cleanly.
+  virtual void log(std::string_view line) { (void)line; }
 };
 
 // A [Notes] MailServer value "CN=server/O=organisation" split into its two names; nothing for

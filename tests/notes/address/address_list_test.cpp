@@ -39,8 +39,11 @@ class FakeDirectory : public AddressDirectory {
     return found == shortNames.end() ? std::string() : found->second;
   }
 
+  void log(std::string_view line) override { lines.emplace_back(line); }
+
   std::optional<MailServer> server;
   std::map<std::string, std::string> shortNames;
+  std::vector<std::string> lines;
   std::vector<std::string> abbreviated;
   std::string lookedUpOn;
 };

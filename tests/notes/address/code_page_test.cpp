@@ -1,5 +1,6 @@
 // The Windows side of the code page: lead bytes as the system reports them, and the settings
-// file that names the mail server.
+// file that names the mail server. The process's own code page is checked by
+// ansi_code_page_check.cpp, which runs in a Japanese locale.
 #if defined(_WIN32)
 #include <gtest/gtest.h>
 
