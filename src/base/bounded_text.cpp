@@ -13,7 +13,7 @@ namespace tess {
 bool copyText(std::span<char> out, std::string_view text) {
   if (out.empty()) return text.empty();
   const std::size_t count = std::min(text.size(), out.size() - 1);
-  std::memcpy(out.data(), text.data(), count);
+  if (count) std::memcpy(out.data(), text.data(), count);  // an empty view may have no data
   out[count] = '\0';
   return count == text.size();
 }
@@ -33,7 +33,7 @@ bool copyTextDbcs(std::span<char> out, std::string_view text) {
     count = at;
   }
 #endif
-  std::memcpy(out.data(), text.data(), count);
+  if (count) std::memcpy(out.data(), text.data(), count);
   out[count] = '\0';
   return count == text.size();
 }

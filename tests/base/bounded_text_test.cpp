@@ -24,6 +24,13 @@ TEST(BoundedText, CopiesCutAndAlwaysTerminate) {
   }
 }
 
+TEST(BoundedText, AnEmptyViewWithoutDataCopiesNothing) {
+  char buffer[4] = {'x', 'x', 'x', 'x'};
+  EXPECT_TRUE(copyText(buffer, std::string_view()));
+  EXPECT_TRUE(copyTextDbcs(buffer, std::string_view()));
+  EXPECT_EQ(buffer[0], '\0');
+}
+
 TEST(BoundedText, FormattingIsCutNeverOverrun) {
   char buffer[8] = {};
   EXPECT_TRUE(formatText(buffer, "%d-%s", 42, "ab"));
