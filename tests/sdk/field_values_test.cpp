@@ -155,3 +155,24 @@ TEST(FieldValues, ARecordKeepsAtMostTenDistinctWarnings) {
   const std::int32_t changed = run.context->changedValueWarnings;
   EXPECT_EQ(changed, 2) << "every report counts, kept or not";
 }
+
+TEST(FieldValues, AnAlarmLeadCountsBackFromItsStartTime) {
+  EngineRun run;
+  // Engine side: Start (T) and Alarm (T). Application side: Start (T) and Lead (N, minutes
+  // before the start: its pair index -1 names the first entry, counting the other way).
+  run.source[0] = entry("Start", 1, 0, 0);
+  run.source[0].type = 'T';
+  run.source[1] = entry("Alarm", 1, 0, 1);
+  run.source[1].type = 'T';
+  run.target[0] = entry("Start", 1, 0, 0);
+  run.target[0].type = 'T';
+  run.target[1] = entry("Lead", 1, 0, 1);
+  run.target[1].type = 'N';
+  run.target[1].pairedPart = -1;
+  run.source[0].next = run.target[0].next = 1;
+  run.source[1].previous = run.target[1].previous = 0;
+  run.context->map.sourceCount = run.context->map.targetCount = 2;
+  run.record({{"Start", "1000"}, {"Alarm", "0945"}});
+  EXPECT_EQ(run.get("Lead"), std::make_pair(kJxOk, std::string("15")));
+  EXPECT_EQ(run.get("Start"), std::make_pair(kJxOk, std::string("1000")));
+}

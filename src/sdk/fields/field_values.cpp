@@ -2,6 +2,7 @@
 #include "sdk/fields/field_values.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,15 +147,57 @@ JXStatus pieceOf(JXEnvContext* context, const JXFieldMapEntry* entries, const JX
   return kJxNoData;
 }
 
-// Converts a piece of P into E's type, with E's tag first.
-JXStatus convertPiece(JXEnvContext* context, const JXFieldMapEntry& e, const JXFieldMapEntry& p,
-                      const std::string& piece, std::string* out) {
+// The day number or seconds of a date or time field of the other side, read by name.
+std::optional<std::int32_t> pairedValue(JXEnvContext* context, const JXFieldMapEntry& field, int kind) {
+  std::string value;
+  const JXStatus read = readSource(context, field.name, kind, &value);
+  if ((read != kJxOk && read != kJxValueTruncated) || value.empty()) return std::nullopt;
+  if (field.type == kJxTypeDate && JXIsValidDate(value.c_str())) return JXDateTextToDayNum(value.c_str());
+  if (field.type == kJxTypeTime && JXIsValidTime(value.c_str())) return JXTimeTextToSeconds(value.c_str());
+  return std::nullopt;
+}
+
+struct Sides {
+  const JXFieldMapEntry* mine;
+  std::int16_t mineCount;
+  const JXFieldMapEntry* other;
+  std::int16_t otherCount;
+};
+
+const JXFieldMapEntry* pairOf(const JXFieldMapEntry* entries, std::int16_t count, std::int16_t pairedPart) {
+  const int index = (pairedPart < 0 ? -pairedPart : pairedPart) - 1;
+  return index >= 0 && index < count ? &entries[index] : nullptr;
+}
+
+// Converts a piece of P into E's type, with E's tag first. A number paired with a date or time
+// counts from that date or time; a negative pair index counts the other way.
+JXStatus convertPiece(JXEnvContext* context, const Sides& sides, const JXFieldMapEntry& e,
+                      const JXFieldMapEntry& p, const std::string& piece, int kind, std::string* out) {
+  std::int32_t sourceOffset = 0, targetOffset = 0;
+  bool sourceSwitch = false, targetSwitch = false;
+  const bool eIsDateOrTime = e.type == kJxTypeDate || e.type == kJxTypeTime;
+  const bool pIsDateOrTime = p.type == kJxTypeDate || p.type == kJxTypeTime;
+  if (p.type == kJxTypeNumber && p.pairedPart != 0 && eIsDateOrTime) {
+    const JXFieldMapEntry* paired = pairOf(sides.other, sides.otherCount, p.pairedPart);
+    const auto offset = paired ? pairedValue(context, *paired, kind) : std::nullopt;
+    if (!offset) return kJxOk;  // nothing to count from: the piece stays empty
+    sourceOffset = *offset;
+    sourceSwitch = p.pairedPart < 0;
+  } else if (pIsDateOrTime && e.type == kJxTypeNumber && e.pairedPart != 0) {
+    const JXFieldMapEntry* mine = pairOf(sides.mine, sides.mineCount, e.pairedPart);
+    const std::int16_t partner = mine ? mine->mapped : -1;
+    if (partner < 0 || partner >= sides.otherCount) return kJxOk;  // its partner is unmapped
+    const auto offset = pairedValue(context, sides.other[partner], kind);
+    if (!offset) return kJxOk;
+    targetOffset = *offset;
+    targetSwitch = e.pairedPart < 0;
+  }
   std::string text(tess::fixedText(e.tag));
   char converted[kJxMaxFieldValueBuffer / 8] = {};
   const JXDateTimeFormat format = tess::sdk::contextFormat(*context);
-  const JXStatus status = JXConvertType(&format, p.type, p.flags, piece.c_str(),
-                                        static_cast<int>(piece.size()), 0, p.pairedPart < 0, e.type, e.flags,
-                                        converted, sizeof converted, 0, e.pairedPart < 0, false);
+  const JXStatus status = JXConvertType(
+      &format, p.type, p.flags, piece.c_str(), static_cast<int>(piece.size()), sourceOffset, sourceSwitch,
+      e.type, e.flags, converted, sizeof converted, targetOffset, targetSwitch, false);
   if (status == kJxTypeNotConvertible || status == kJxValueNotConvertible) {
     JXRecAddWarning(context, e.name, kJxInvalidSourceData);
     return kJxInvalidSourceData;
@@ -248,7 +291,8 @@ JXStatus JXFldGetRaw(JXEnvContext* context, const char* name, int kind, bool con
       std::string piece, converted;
       JXStatus got = pieceOf(context, other, &other[partner], kind, &piece);
       if (got == kJxOk || got == kJxValueTruncated) {
-        const JXStatus conversion = convertPiece(context, e, other[partner], piece, &converted);
+        const JXStatus conversion = convertPiece(context, {mine, mineCount, other, otherCount}, e,
+                                                 other[partner], piece, kind, &converted);
         if (conversion == kJxNoMemory) return conversion;
         if (conversion == kJxValueTruncated) got = kJxValueTruncated;
         if (conversion != kJxInvalidSourceData && !converted.empty()) {
