@@ -159,3 +159,17 @@ TEST(InterfaceErrors, TranslateByTheTableAndReportWhatHasNoTranslation) {
     EXPECT_EQ(log.find(line) != std::string::npos, reported) << code;
   }
 }
+
+TEST(ErrorLog, TheLoggingLibraryTakesOverTheEntriesItExports) {
+  useTestFolder();
+  HMODULE library = LoadLibraryA((tess::test::binDir() / "otsslog" / "OtSSLog.dll").string().c_str());
+  ASSERT_NE(library, nullptr);
+  EXPECT_EQ(JXUTErr("EXPORT", 12, 4031, 4031), 4031);
+  EXPECT_EQ(JXUTErrS("EXPORT", 13, "kept", 5), 5);
+  EXPECT_EQ(readFile(testDir() / "otsslog.txt"), "EXPORT 12 4031 4031\n");
+  const std::string log = readFile(logFile());
+  EXPECT_EQ(log.find("4031"), std::string::npos);
+  EXPECT_NE(log.find("Error kept.5 at EXPORT line 13"), std::string::npos)
+      << "the other entries stay built in";
+  EXPECT_FALSE(fs::exists(testDir() / "jxoptcfg.cfg")) << "the option file is not read for the log settings";
+}

@@ -5,10 +5,13 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/test_env.h"
 #include "tables_builder.h"
+#include "tables_json.h"
 
 using namespace tess::sdk;
 using tess::standins::fieldDesc;
@@ -235,4 +238,29 @@ TEST(TableFile, DamagedFilesOpenOrFailAndAreLeftAsTheyWere) {
     probe(damaged);
   }
   EXPECT_GT(opened, 0);
+}
+
+TEST(TableFile, ThePhonesDescriptionBuildsAUsableDatabase) {
+  std::ifstream in(tess::test::binDir() / "phone_tables.json", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  auto model = tess::standins::tablesFromJson(text, &error);
+  ASSERT_TRUE(model) << error;
+  // An Organizer-like contact list beside it, to derive a map from.
+  model->applications.push_back({kOrganizer, "Organizer", {{20, kAddressBook, 0}}});
+  model->fieldLists.push_back(contacts(kOrganizer, 20, {21020, 21035, 21500, 21570, 22080}));
+  save(*model);
+  TableFile t;
+  ASSERT_EQ(TblOpen(path().c_str(), &t, kTblByAttributes), kDfOk);
+  EXPECT_EQ(TblFieldListType(&t, 0), kAddressBook);
+  EXPECT_EQ(TblFieldListCount(&t, 0), 22);
+  std::int16_t direction = -1;
+  const std::int32_t index = TblFindMapDirection(&t, kPhone, 1, kOrganizer, 20, &direction);
+  ASSERT_GT(index, 0) << TblGetLastError(&t);
+  const auto pairs = pairsOf(t, index);
+  EXPECT_EQ(pairs[0], 0) << "LastName";
+  EXPECT_EQ(pairs[1], 1) << "FirstName";
+  EXPECT_EQ(pairs[7], 2) << "WorkNumber";
+  EXPECT_EQ(pairs[13], 3) << "HomeNumber";
+  EXPECT_EQ(pairs[17], 4) << "City";
 }

@@ -1,0 +1,358 @@
+// The stand-in for the engine's translator-interface library JXTIF32.DLL: an in-memory record
+// store behind the library's 54 ordinals, kept between runs in jxtif32_store.json in the
+// current folder. The operations that the system never calls refuse with -1. Setting
+// TESS_JXTIF_FAIL to an ordinal makes that operation fail with 4019.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "contracts/jx_context.h"
+
+namespace {
+
+using Word = std::intptr_t;
+using Record = std::map<std::string, std::string>;
+
+constexpr char kStoreFile[] = "jxtif32_store.json";
+constexpr char kLogFile[] = "jxtif32.log";
+
+struct Store {
+  bool loaded = false;
+  std::vector<Record> records;
+  Record pending;
+  std::int32_t cursor = -1;
+};
+
+Store& store() {
+  static Store s;
+  if (!s.loaded) {
+    s.loaded = true;
+    std::ifstream in(kStoreFile);
+    const auto json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_object() && json.contains("records") && json["records"].is_array())
+      for (const auto& r : json["records"])
+        if (r.is_object()) s.records.push_back(r.get<Record>());
+  }
+  return s;
+}
+
+void save() {
+  nlohmann::json json;
+  json["records"] = store().records;
+  const std::string temporary = std::string(kStoreFile) + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << json.dump(2);
+  }
+  ::MoveFileExA(temporary.c_str(), kStoreFile, MOVEFILE_REPLACE_EXISTING);
+}
+
+bool failing(int ordinal) {
+  const char* fail = std::getenv("TESS_JXTIF_FAIL");
+  return fail && std::atoi(fail) == ordinal;
+}
+
+JXStatus ok() { return kJxOk; }
+JXStatus refuse() { return -1; }
+
+JXStatus putField(const char* name, const char* value, std::int32_t length) {
+  if (!name) return kJxCannotGetPutField;
+  store().pending[name] = std::string(value ? value : "", static_cast<std::size_t>(length > 0 ? length : 0));
+  return kJxOk;
+}
+
+JXStatus putRecord() {
+  store().records.push_back(store().pending);
+  store().pending.clear();
+  return kJxEngineRecordStored;
+}
+
+JXStatus gotoRecord(std::int32_t number) {
+  Store& s = store();
+  if (number < 0 || static_cast<std::size_t>(number) >= s.records.size()) return kJxEngineNoMoreRecords;
+  s.cursor = number;
+  return kJxOk;
+}
+
+JXStatus readNext() { return gotoRecord(store().cursor + 1); }
+
+const std::string* currentValue(const char* name) {
+  Store& s = store();
+  if (!name || s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.records.size()) return nullptr;
+  const auto& record = s.records[static_cast<std::size_t>(s.cursor)];
+  const auto found = record.find(name);
+  return found == record.end() ? nullptr : &found->second;
+}
+
+// A pointer to the engine's copy of the value; with a limit of 0 or more the length is cut to it.
+JXStatus getField(const char* name, std::int32_t* length, const char** value, std::int32_t limit) {
+  const std::string* found = currentValue(name);
+  if (!found) return kJxCannotGetPutField;
+  *value = found->c_str();
+  *length = static_cast<std::int32_t>(found->size());
+  if (limit >= 0 && *length > limit) {
+    *length = limit;
+    return kJxValueTruncated;
+  }
+  return kJxOk;
+}
+
+JXStatus getAndCopy(const char* name, std::int32_t* length, char* buffer) {
+  const std::string* found = currentValue(name);
+  if (!found) return kJxCannotGetPutField;
+  const std::int32_t room = *length;
+  if (room <= 0) return kJxValueTruncated;
+  const auto copied = std::min<std::size_t>(found->size(), static_cast<std::size_t>(room - 1));
+  std::memcpy(buffer, found->data(), copied);
+  buffer[copied] = '\0';
+  *length = static_cast<std::int32_t>(found->size());
+  return copied < found->size() ? kJxValueTruncated : kJxOk;
+}
+
+JXStatus log(std::int32_t category, std::int32_t level, const char* text) {
+  std::ofstream out(kLogFile, std::ios::app);
+  out << category << ' ' << level << ' ' << (text ? text : "") << "\r\n";
+  return kJxOk;
+}
+
+}  // namespace
+
+extern "C" JXStatus __stdcall StandinJXTIFAcceptOutcome(JXEnvContext*, Word) {
+  if (failing(1)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFCloneRecord(JXEnvContext*) {
+  if (failing(2)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFClose(JXEnvContext*) {
+  if (failing(3)) return kJxCannotWriteRecord;
+  save();
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFCloseFileInitially(JXEnvContext*) {
+  if (failing(4)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFCreate(JXEnvContext*, Word, Word) {
+  if (failing(5)) return kJxCannotWriteRecord;
+  store().pending.clear();
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFDefFieldEx(JXEnvContext*, Word, Word, Word, Word, Word, Word,
+                                                     Word) {
+  if (failing(6)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFDefFieldN(JXEnvContext*, Word, Word) {
+  if (failing(7)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFEndLoad(JXEnvContext*) {
+  if (failing(8)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFExportEnd(JXEnvContext*) {
+  if (failing(9)) return kJxCannotWriteRecord;
+  save();
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFExportInit(JXEnvContext*) {
+  if (failing(10)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFFanItem(JXEnvContext*, Word) {
+  if (failing(11)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFFeatureSet(JXEnvContext*, Word, Word) {
+  if (failing(12)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFFieldChanged(JXEnvContext*, Word) {
+  if (failing(13)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFGetAndCopyField(JXEnvContext*, Word a1, Word, Word a3, Word a4) {
+  if (failing(14)) return kJxCannotWriteRecord;
+  return getAndCopy(reinterpret_cast<const char*>(a1), reinterpret_cast<std::int32_t*>(a3),
+                    reinterpret_cast<char*>(a4));
+}
+extern "C" JXStatus __stdcall StandinJXTIFGetField(JXEnvContext*, Word a1, Word, Word a3, Word a4) {
+  if (failing(15)) return kJxCannotWriteRecord;
+  return getField(reinterpret_cast<const char*>(a1), reinterpret_cast<std::int32_t*>(a3),
+                  reinterpret_cast<const char**>(a4), -1);
+}
+extern "C" JXStatus __stdcall StandinJXTIFGetFieldAttributes(JXEnvContext*, Word, Word, Word, Word) {
+  if (failing(16)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFGetFieldName(JXEnvContext*, Word, Word) {
+  if (failing(17)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFGetOutcome(JXEnvContext*, Word a1) {
+  if (failing(18)) return kJxCannotWriteRecord;
+  *reinterpret_cast<std::int32_t*>(a1) = 0;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFGotoRecord(JXEnvContext*, Word a1) {
+  if (failing(19)) return kJxCannotWriteRecord;
+  return gotoRecord(static_cast<std::int32_t>(a1));
+}
+extern "C" JXStatus __stdcall StandinJXTIFHowManyField(JXEnvContext*, Word) {
+  if (failing(20)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFHowManyRecords(JXEnvContext*, Word a1) {
+  if (failing(21)) return kJxCannotWriteRecord;
+  *reinterpret_cast<std::int32_t*>(a1) = static_cast<std::int32_t>(store().records.size());
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFImportEnd(JXEnvContext*) {
+  if (failing(22)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFImportInit(JXEnvContext*) {
+  if (failing(23)) return kJxCannotWriteRecord;
+  store().cursor = -1;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFInit(JXEnvContext*, Word, Word) {
+  if (failing(24)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFInitRecord(JXEnvContext*) {
+  if (failing(25)) return kJxCannotWriteRecord;
+  store().pending.clear();
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFItemIsRecurring(JXEnvContext*) {
+  if (failing(26)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFNewEpoch(Word, const char*, Word, Word) {
+  return failing(27) ? kJxCannotWriteRecord : kJxOk;
+}
+extern "C" JXStatus __stdcall StandinJXTIFNextRecord(JXEnvContext*) {
+  if (failing(28)) return kJxCannotWriteRecord;
+  return readNext();
+}
+extern "C" JXStatus __stdcall StandinJXTIFPriorityToDisplay(JXEnvContext*, Word, Word, Word) {
+  if (failing(29)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFPutField(JXEnvContext*, Word a1, Word a2, Word a3) {
+  if (failing(30)) return kJxCannotWriteRecord;
+  return putField(reinterpret_cast<const char*>(a1), reinterpret_cast<const char*>(a2),
+                  static_cast<std::int32_t>(a3));
+}
+extern "C" JXStatus __stdcall StandinJXTIFPutFieldEx(JXEnvContext*, Word a1, Word a2, Word a3, Word, Word) {
+  if (failing(31)) return kJxCannotWriteRecord;
+  return putField(reinterpret_cast<const char*>(a1), reinterpret_cast<const char*>(a2),
+                  static_cast<std::int32_t>(a3));
+}
+extern "C" JXStatus __stdcall StandinJXTIFPutRecord(JXEnvContext*) {
+  if (failing(32)) return kJxCannotWriteRecord;
+  return putRecord();
+}
+extern "C" JXStatus __stdcall StandinJXTIFReadNextRecord(JXEnvContext*) {
+  if (failing(33)) return kJxCannotWriteRecord;
+  return readNext();
+}
+extern "C" JXStatus __stdcall StandinJXTIFReadRecord(JXEnvContext*) {
+  if (failing(34)) return kJxCannotWriteRecord;
+  return gotoRecord(store().cursor);
+}
+extern "C" JXStatus __stdcall StandinJXTIFReadRecordNum(JXEnvContext*, Word) {
+  if (failing(35)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFRecordNum(JXEnvContext*, Word a1) {
+  if (failing(36)) return kJxCannotWriteRecord;
+  *reinterpret_cast<std::int32_t*>(a1) = store().cursor + 1;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFRejectOutcome(JXEnvContext*, Word) {
+  if (failing(37)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFRemoveRecord(JXEnvContext*, Word) {
+  if (failing(38)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFReopenFile(JXEnvContext*) {
+  if (failing(39)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFSetPositionAboveTopRecord(JXEnvContext*) {
+  if (failing(40)) return kJxCannotWriteRecord;
+  store().cursor = -1;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFSetReconcile(JXEnvContext*, Word) {
+  if (failing(41)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFStartNextPhase(JXEnvContext*, Word) {
+  if (failing(42)) return kJxCannotWriteRecord;
+  return ok();
+}
+extern "C" JXStatus __stdcall StandinJXTIFSyncFinishUpAndClose(JXEnvContext*) {
+  if (failing(43)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFSyncInit(JXEnvContext*, Word, Word) {
+  if (failing(44)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFWipeOutHistory(JXEnvContext*) {
+  if (failing(45)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFPutSpecialRecord(JXEnvContext*, Word, Word, Word) {
+  if (failing(46)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFFindNextRecord(JXEnvContext*, Word, Word, Word) {
+  if (failing(47)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFFormatRepeatPattern(JXEnvContext*, Word, Word, Word) {
+  if (failing(48)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFGetField2(JXEnvContext*, Word a1, Word, Word, Word, Word a5,
+                                                    Word a6) {
+  if (failing(49)) return kJxCannotWriteRecord;
+  return getField(reinterpret_cast<const char*>(a1), reinterpret_cast<std::int32_t*>(a5),
+                  reinterpret_cast<const char**>(a6), *reinterpret_cast<std::int32_t*>(a5));
+}
+extern "C" JXStatus __stdcall StandinJXTIFLog(JXEnvContext*, Word a1, Word a2, Word a3) {
+  if (failing(50)) return kJxCannotWriteRecord;
+  return log(static_cast<std::int32_t>(a1), static_cast<std::int32_t>(a2), reinterpret_cast<const char*>(a3));
+}
+extern "C" JXStatus __stdcall StandinJXTIFSkipRecordSet(JXEnvContext*, Word, Word) {
+  if (failing(51)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFSyncFinishUpAndCloseButDontCommitNewHistoryFile(JXEnvContext*,
+                                                                                          Word) {
+  if (failing(52)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFPutTweakedRecord(JXEnvContext*) {
+  if (failing(53)) return kJxCannotWriteRecord;
+  return refuse();
+}
+extern "C" JXStatus __stdcall StandinJXTIFPrepareToTweakRecord(JXEnvContext*) {
+  if (failing(54)) return kJxCannotWriteRecord;
+  return refuse();
+}
