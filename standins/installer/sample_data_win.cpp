@@ -35,18 +35,16 @@ constexpr std::uint8_t kDate = 0, kStartTime = 1, kEndTime = 2, kSubject = 5, kE
 }
 // The event type of a single appointment (no repeat).
 constexpr std::uint32_t kSingleMeeting = 0;
-// The value types that the phone's field tables give text and phone numbers.
-constexpr std::uint8_t kPhoneNumberType = 7, kTextType = 8;
 
 struct PhoneField {
   std::uint8_t id;
   phone::FieldValue value;
 };
 
-phone::FieldValue text(std::string content, std::uint8_t type = kTextType) {
+// Texts and phone numbers alike travel as plain text values.
+phone::FieldValue text(std::string content) {
   phone::FieldValue v;
   v.kind = phone::FieldValue::kText;
-  v.dataType = type;
   v.data = std::move(content);
   return v;
 }
@@ -92,17 +90,17 @@ bool writePhoneStore(const fs::path& store) {
   const std::vector<std::vector<PhoneField>> contacts = {
       {{contact::kLastName, text("Okafor")},
        {contact::kFirstName, text("Adaeze")},
-       {contact::kMobileNumber, text("+447700900123", kPhoneNumberType)},
+       {contact::kMobileNumber, text("+447700900123")},
        {contact::kEmail, text("adaeze.okafor@example.com")},
        {contact::kCategory, number(phone::FieldValue::kByte, business)}},
       {{contact::kLastName, text("Lindqvist")},
        {contact::kFirstName, text("Sven")},
        {contact::kCompany, text("Nordlys Freight")},
-       {contact::kWorkNumber, text("+4631555012", kPhoneNumberType)},
+       {contact::kWorkNumber, text("+4631555012")},
        {contact::kCategory, number(phone::FieldValue::kByte, business)}},
       {{contact::kLastName, text("Moreau")},
        {contact::kFirstName, text("Camille")},
-       {contact::kMobileNumber, text("+33612345678", kPhoneNumberType)},
+       {contact::kMobileNumber, text("+33612345678")},
        {contact::kEmail, text("camille@example.org")}},
   };
   for (const auto& fields : contacts)
