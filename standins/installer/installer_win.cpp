@@ -32,6 +32,7 @@ constexpr std::array kComponentFiles = {"FWNXlator.dll", "FWNXlatorConnect.dll",
                                         "FWNApi.dll"};
 
 constexpr const char kProgramFile[] = "TV4Korvane.exe";
+constexpr const char kInstallerFile[] = "tess-install.exe";
 constexpr const char kRegisteredValue[] = "Registered";
 
 fs::path ownFolder() {
@@ -215,6 +216,16 @@ bool releaseClasses(const fs::path& path, std::ostream& log) {
   return released;
 }
 
+// The folder the App Paths entry names, as the installer wrote it.
+std::optional<fs::path> storedFolder() {
+  wchar_t buffer[MAX_PATH] = {};
+  DWORD size = sizeof buffer - sizeof(wchar_t);
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, fs::path(kAppPathsKey).c_str(), kAppPathsFolderValueW, RRF_RT_REG_SZ,
+                   nullptr, buffer, &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return fs::path(buffer);
+}
+
 }  // namespace
 
 std::optional<Options> parseArguments(std::span<const std::string> arguments, std::string& error) {
@@ -274,15 +285,27 @@ ExitCode install(const Options& options, std::ostream& log) {
 }
 
 ExitCode uninstall(const fs::path& target, std::ostream& log) {
+  // The uninstall step cleans whatever folder the App Paths entry names, so it runs only when
+  // that is the folder being removed.
+  const auto registered = storedFolder();
+  if (!registered || lowerAscii(registered->string()) != lowerAscii(target.string())) {
+    log << target.string() << " is not the registered installation folder\n";
+    return kExitUninstallFailed;
+  }
   if (!runUninstallStep(target, log)) return kExitUninstallFailed;
   // The uninstall step unregisters only some of what the installation registered; the rest
   // must not be left naming files that are about to go.
   callComponents(target, Registration::kUnregister, log);
   setRegistered(false);
   bool all = true;
+  const fs::path self = ownFolder() / kInstallerFile;
   for (const auto& name : readInstalledList(target)) {
     if (!releaseClasses(target / name, log)) continue;
     std::error_code error;
+    if (fs::equivalent(target / name, self, error)) {  // a running program cannot be deleted
+      log << "the running installer stays: remove " << (target / name).string() << " by hand\n";
+      continue;
+    }
     fs::remove(target / name, error);
     if (error) {
       log << "cannot remove " << name << ": " << error.message() << "\n";

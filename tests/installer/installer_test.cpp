@@ -158,6 +158,20 @@ TEST_F(Installer, UninstallRemovesTheProductItsRegistrationsAndLeftoversButNotFo
   EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAppPathsKey, 0, KEY_READ, appPaths.put()), ERROR_SUCCESS);
 }
 
+TEST_F(Installer, UninstallingAnotherFolderThanTheRegisteredOneTouchesNothing) {
+  ASSERT_EQ(run({"--source", binDir().string(), target_.string()}), tess::installer::kExitDone) << log_.str();
+  writeFile(target_ / "FWNLog.log", "x");
+  const fs::path other = testDir() / "Other";
+  fs::create_directories(other);
+  fs::copy_file(binDir() / "Uninstall.dll", other / "Uninstall.dll");
+
+  EXPECT_EQ(run({"--uninstall", other.string()}), tess::installer::kExitUninstallFailed);
+  EXPECT_TRUE(fs::exists(target_ / "FWNLog.log"));
+  EXPECT_TRUE(fs::exists(other / "Uninstall.dll"));
+  EXPECT_EQ(stringValue(HKEY_LOCAL_MACHINE, kAppPathsKey, kAppPathsFolderValue), target_.string());
+  EXPECT_TRUE(registeredServers().count(installed("FWNApi.dll")));
+}
+
 TEST_F(Installer, TheHelperUnregistersAnInstalledComponent) {
   ASSERT_EQ(run({"--source", binDir().string(), target_.string()}), tess::installer::kExitDone) << log_.str();
   tess::UniqueModule helper(LoadLibraryA((target_ / kFwnRegDllName).string().c_str()));
