@@ -6,9 +6,14 @@
 // throws its status instead. LNStandinFailCall makes a chosen later call fail, for tests.
 #pragma once
 
+// First, so that every user sees the same names: windows.h renames some of them (GetObject,
+// GetUserName) by macro, and the library and its callers must agree.
+#include <windows.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using LNSTATUS = unsigned long;
@@ -127,6 +132,48 @@ inline constexpr int LNRTTYPE_COMPOSITE_DATA = 3;
 inline constexpr int LNRTTYPE_PARAGRAPH = 2;
 inline constexpr int LNRTTYPE_TEXT = 6;
 inline constexpr int LNRTTYPE_HOTSPOT = 23;
+// An object the in-place edit of a body keeps its place by.
+inline constexpr int LNRTTYPE_MARKER = 33;
+
+// One object of rich text: a text run, a paragraph break, a hotspot with its text, or a
+// composite-data record known by its signature.
+struct LNRTObject {
+  int type = LNRTTYPE_TEXT;
+  std::string text;
+  std::uint16_t signature = 0;
+
+  int GetType() const { return type; }
+  std::uint16_t GetCDSignature() const { return signature; }
+  friend bool operator==(const LNRTObject&, const LNRTObject&) = default;
+};
+using LNCompositeData = LNRTObject;
+
+// Rich text as a sequence of objects. Plain text becomes text runs parted by paragraph breaks.
+class LNRichText {
+ public:
+  LNRichText() = default;
+  explicit LNRichText(std::string_view plain);
+  explicit LNRichText(std::vector<LNRTObject> objects) : objects_(std::move(objects)) {}
+
+  // Text runs and hotspot texts, with "\n" for each paragraph break.
+  LNString GetText() const;
+  LNINT GetObjectCount() const { return static_cast<LNINT>(objects_.size()); }
+  // Null past the end.
+  const LNRTObject* GetObject(LNINT index) const;
+  LNSTATUS DeleteObject(LNINT index);
+  // Before `index`; at GetObjectCount() it appends.
+  LNSTATUS InsertObject(LNINT index, const LNRTObject& object);
+  LNSTATUS InsertText(LNINT index, std::string_view plain);
+  void Append(const LNRTObject& object) { objects_.push_back(object); }
+  // Joins the paragraph that starts after the break at or after `index` to the one before.
+  LNSTATUS MergeParagraph(LNINT index);
+  const std::vector<LNRTObject>& objects() const { return objects_; }
+
+  friend bool operator==(const LNRichText&, const LNRichText&) = default;
+
+ private:
+  std::vector<LNRTObject> objects_;
+};
 
 // An item of a note: a name, a type, flags and the values of that type.
 class LNItem {
@@ -136,7 +183,8 @@ class LNItem {
   static LNItem Numbers(std::string name, std::vector<double> numbers, LNITEMFLAGS flags = 0);
   static LNItem Datetimes(std::string name, std::vector<LNDatetime> values, LNITEMFLAGS flags = 0);
   static LNItem Ranges(std::string name, std::vector<LNDatetimeRange> ranges, LNITEMFLAGS flags = 0);
-  static LNItem RichText(std::string name, std::string text, std::vector<std::string> attachments = {});
+  static LNItem RichText(std::string name, std::string_view text, std::vector<std::string> attachments = {});
+  static LNItem RichText(std::string name, LNRichText text, std::vector<std::string> attachments = {});
   static LNItem Error(std::string name);
 
   const LNString& GetName() const { return name_; }
@@ -148,7 +196,8 @@ class LNItem {
   const std::vector<double>& numbers() const { return numbers_; }
   const std::vector<LNDatetime>& datetimes() const { return datetimes_; }
   const std::vector<LNDatetimeRange>& ranges() const { return ranges_; }
-  const std::string& richText() const { return richText_; }
+  std::string richText() const { return richText_.GetText().str(); }
+  const LNRichText& richObjects() const { return richText_; }
   const std::vector<std::string>& attachments() const { return attachments_; }
 
   friend bool operator==(const LNItem&, const LNItem&) = default;
@@ -163,7 +212,7 @@ class LNItem {
   std::vector<double> numbers_;
   std::vector<LNDatetime> datetimes_;
   std::vector<LNDatetimeRange> ranges_;
-  std::string richText_;
+  LNRichText richText_;
   std::vector<std::string> attachments_;
 };
 

@@ -39,7 +39,11 @@ LNItem LNItem::Ranges(std::string name, std::vector<LNDatetimeRange> ranges, LNI
   return item;
 }
 
-LNItem LNItem::RichText(std::string name, std::string text, std::vector<std::string> attachments) {
+LNItem LNItem::RichText(std::string name, std::string_view text, std::vector<std::string> attachments) {
+  return RichText(std::move(name), LNRichText(text), std::move(attachments));
+}
+
+LNItem LNItem::RichText(std::string name, LNRichText text, std::vector<std::string> attachments) {
   auto item = make(std::move(name), LNITEMTYPE_RICHTEXT, 0);
   item.richText_ = std::move(text), item.attachments_ = std::move(attachments);
   return item;

@@ -85,6 +85,9 @@ LNDatetime datetimeFrom(const json& j) {
   return value;
 }
 
+// Text runs parted by single paragraph breaks: what the "text" form of a body reads back as.
+bool isPlain(const LNRichText& text) { return LNRichText(text.GetText().str()) == text; }
+
 json itemJson(const LNItem& item) {
   json j{{"name", item.GetName().str()}, {"type", typeName(item.GetType())}, {"flags", item.GetFlags()}};
   switch (item.GetType()) {
@@ -100,7 +103,13 @@ json itemJson(const LNItem& item) {
       for (const auto& r : item.ranges()) j["values"].push_back({datetimeText(r.begin), datetimeText(r.end)});
       break;
     case LNITEMTYPE_RICHTEXT:
-      j["text"] = item.richText();
+      if (isPlain(item.richObjects())) {
+        j["text"] = item.richText();
+      } else {
+        j["objects"] = json::array();
+        for (const auto& o : item.richObjects().objects())
+          j["objects"].push_back({{"type", o.type}, {"text", o.text}, {"signature", o.signature}});
+      }
       if (!item.attachments().empty()) j["attachments"] = item.attachments();
       break;
     case LNITEMTYPE_ERRORITEM:
@@ -139,9 +148,16 @@ LNItem itemFrom(const json& j) {
       }
       return LNItem::Ranges(name, std::move(v), flags);
     }
-    case LNITEMTYPE_RICHTEXT:
-      return LNItem::RichText(name, required<std::string>(j, "text"),
-                              j.value("attachments", std::vector<std::string>{}));
+    case LNITEMTYPE_RICHTEXT: {
+      auto attachments = j.value("attachments", std::vector<std::string>{});
+      if (!j.contains("objects"))
+        return LNItem::RichText(name, required<std::string>(j, "text"), attachments);
+      std::vector<LNRTObject> objects;
+      for (const auto& o : j["objects"])
+        objects.push_back({required<int>(o, "type"), o.value("text", ""),
+                           static_cast<std::uint16_t>(o.value("signature", 0))});
+      return LNItem::RichText(name, LNRichText(std::move(objects)), attachments);
+    }
     case LNITEMTYPE_ERRORITEM:
       return LNItem::Error(name);
     default:

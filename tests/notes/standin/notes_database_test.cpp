@@ -85,6 +85,40 @@ TEST_F(NotesDatabase, DocumentsOfEveryItemTypeSurviveANewSession) {
   EXPECT_NE(readFile(testDir() / "mail" / "jsmith.nsf").find("\"Appointment\""), std::string::npos);
 }
 
+TEST_F(NotesDatabase, ABodyEditedInPlaceKeepsItsObjects) {
+  emptyDatabase("Names");
+  auto db = open("Names");
+  LNRichText body("old line\nsecond");
+  body.InsertObject(1, {LNRTTYPE_HOTSPOT, "link", 0});
+  body.Append({LNRTTYPE_COMPOSITE_DATA, {}, 0xFFAD});
+  EXPECT_EQ(body.GetText().str(), "old linelink\nsecond");
+
+  // The edit: drop the text runs, put the new text first, keep the rest where it was.
+  for (LNINT i = body.GetObjectCount() - 1; i >= 0; --i)
+    if (body.GetObject(i)->GetType() == LNRTTYPE_TEXT) body.DeleteObject(i);
+  body.MergeParagraph(0);
+  ASSERT_EQ(body.InsertText(0, "new text\n"), LNNOERROR);
+  EXPECT_EQ(body.GetText().str(), "new text\nlink");
+  EXPECT_EQ(body.GetObject(body.GetObjectCount() - 1)->GetCDSignature(), 0xFFAD);
+  EXPECT_EQ(body.GetObject(body.GetObjectCount()), nullptr);
+  EXPECT_THROW(body.DeleteObject(body.GetObjectCount()), LNSTATUS);
+
+  LNDocument doc;
+  db.CreateDocument(&doc, "Person");
+  doc.CreateItem(LNItem::RichText("Body", body));
+  doc.Save();
+  session.Term();
+  session.Init(0, nullptr, (testDir() / "Notes.ini").string().c_str());
+  auto again = open("Names");
+  LNDocument back;
+  again.GetDocument(doc.GetUniversalID(), &back);
+  back.Open();
+  LNItem item;
+  back.GetItem("Body", &item);
+  EXPECT_EQ(item.richObjects(), body);
+  EXPECT_EQ(back.GetItemText("Body").str(), "new text\nlink");
+}
+
 TEST_F(NotesDatabase, SearchSelectsByFormAndRefusesOtherFormulas) {
   emptyDatabase("Names");
   auto db = open("Names");
