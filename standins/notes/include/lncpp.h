@@ -222,6 +222,17 @@ struct NoteState;
 }  // namespace lnstandin
 
 class LNDatabase;
+class LNForm;
+
+// A file attached to a note, known here by its name.
+class LNAttachment {
+ public:
+  explicit LNAttachment(std::string name = {}) : name_(std::move(name)) {}
+  LNString GetAttachmentName() const { return name_; }
+
+ private:
+  LNString name_;
+};
 
 // A note of a database. Copies share one note, as the handles of the interface do.
 class LNNote {
@@ -247,6 +258,8 @@ class LNNote {
   LNSTATUS CreateItem(const LNItem& item, LNINT options = 0);
   LNSTATUS DeleteItem(const LNString& name);
   LNSTATUS Save(LNINT options = 0);
+  // The files attached to the note's rich text items, in item order.
+  LNSTATUS GetAttachments(std::vector<LNAttachment>* out) const;
 
   // For the interface's own use: a handle on a note of a loaded database.
   explicit LNNote(std::shared_ptr<lnstandin::NoteState> state) : state_(std::move(state)) {}
@@ -261,6 +274,9 @@ class LNDocument : public LNNote {
   LNDocument(const LNNote& note) : LNNote(note) {}
 
   LNString GetFormName() const { return GetItemText("Form"); }
+  // The form named by the "Form" item, with the aliases its database gives it;
+  // LNERR_NO_SUCH_ITEM for a document without one.
+  LNSTATUS GetFormNote(LNForm* out) const;
   LNBOOL IsResponse() const;
   LNSTATUS MakeResponse(const LNDocument& parent);
   LNSTATUS GetParentDocument(LNDocument* parent) const;
@@ -331,6 +347,7 @@ class LNForm {
 
  private:
   friend class LNDatabase;
+  friend class LNDocument;
   LNString name_, alias_;
 };
 

@@ -249,3 +249,23 @@ LNBOOL LNNoteArray::Contains(NOTEID id) const {
 void LNNoteArray::Remove(NOTEID id) {
   std::erase_if(notes_, [&](const LNNote& n) { return n.GetNoteID() == id; });
 }
+
+LNSTATUS LNNote::GetAttachments(std::vector<LNAttachment>* out) const {
+  if (const auto s = enterCall()) return s;
+  if (!state_ || !state_->open || !out) return fail(LNERR_NOT_OPEN);
+  out->clear();
+  for (const auto& item : state_->items)
+    for (const auto& name : item.attachments()) out->emplace_back(name);
+  return LNNOERROR;
+}
+
+LNSTATUS LNDocument::GetFormNote(LNForm* out) const {
+  if (const auto s = enterCall()) return s;
+  if (!state_ || !state_->open || !out) return fail(LNERR_NOT_OPEN);
+  const auto name = GetItemText("Form");
+  if (name.IsNull()) return fail(LNERR_NO_SUCH_ITEM);
+  out->name_ = name, out->alias_ = name;
+  for (const auto& form : state_->store->forms)
+    if (tess::equalsNoCase(form.name, name.str())) out->alias_ = form.alias;
+  return LNNOERROR;
+}

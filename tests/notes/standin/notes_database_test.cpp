@@ -76,6 +76,10 @@ TEST_F(NotesDatabase, DocumentsOfEveryItemTypeSurviveANewSession) {
     ASSERT_EQ(back.GetItem(item.GetName(), &read), LNNOERROR) << item.GetName();
     EXPECT_EQ(read, item) << item.GetName();
   }
+  std::vector<LNAttachment> attachments;
+  ASSERT_EQ(back.GetAttachments(&attachments), LNNOERROR);
+  ASSERT_EQ(attachments.size(), 1u);
+  EXPECT_EQ(attachments[0].GetAttachmentName().str(), "plan.doc");
   EXPECT_FALSE(back.HasItem("Missing"));
   EXPECT_EQ(thrownBy([&] {
               LNItem none;

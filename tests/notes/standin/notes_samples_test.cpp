@@ -40,9 +40,16 @@ TEST(NotesSamples, EveryCategoryFindsItsDocuments) {
   LNNoteArray unread;
   EXPECT_EQ(mail.GetUnreadList(session.GetUserName(), &unread, 1), LNNOERROR);
   EXPECT_EQ(unread.GetCount(), 1);
-  LNForm person;
+  LNForm person, ofDocument;
   ASSERT_EQ(names.GetForm("Person", &person), LNNOERROR);
   EXPECT_EQ(person.GetAlias().str(), "Person");
+  LNNoteArray people;
+  names.Search(LNFormula(R"(Form="Person")"), &people);
+  LNDocument first = people[0];
+  first.Open();
+  ASSERT_EQ(first.GetFormNote(&ofDocument), LNNOERROR);
+  EXPECT_EQ(ofDocument.GetName().str(), "Person");
+  EXPECT_THROW(names.GetForm("Room", &person), LNSTATUS);
   session.Term();
 }
 
