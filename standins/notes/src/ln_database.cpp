@@ -1,6 +1,7 @@
 // Databases: opening the file, searching it, and the notes, folders, forms and unread lists in it.
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/bounded_text.h"
 #include "ln_internal.h"
@@ -9,6 +10,8 @@ using lnstandin::enterCall;
 using lnstandin::fail;
 
 namespace {
+
+constexpr std::string_view kMailBoxName = "mail.box";
 
 LNNote noteOf(const std::shared_ptr<lnstandin::Store>& store, const lnstandin::StoredNote& note) {
   return LNNote(lnstandin::noteState(store, note));
@@ -21,7 +24,12 @@ LNSTATUS LNDatabase::Open(LNINT) {
   if (path_.empty()) return fail(LNERR_DATABASE_MISSING);
   if (store_) return LNNOERROR;
   LNSTATUS status = LNNOERROR;
-  store_ = lnstandin::openStore(path_, &status);
+  // A mail router's box always exists: the first opening makes it.
+  const bool mailBox =
+      path_.size() >= kMailBoxName.size() &&
+      tess::equalsNoCase(std::string_view(path_).substr(path_.size() - kMailBoxName.size()), kMailBoxName) &&
+      (path_.size() == kMailBoxName.size() || path_[path_.size() - kMailBoxName.size() - 1] == '\\');
+  store_ = mailBox ? lnstandin::openOrCreateStore(path_, &status) : lnstandin::openStore(path_, &status);
   return status ? fail(status) : LNNOERROR;
 }
 

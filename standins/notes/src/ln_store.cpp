@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -266,6 +267,8 @@ std::shared_ptr<Store> openStore(const std::string& path, LNSTATUS* status) {
 
 std::shared_ptr<Store> openOrCreateStore(const std::string& path, LNSTATUS* status) {
   if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    std::error_code ignored;  // a folder that cannot be made shows as the failed save below
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     auto store = std::make_shared<Store>();
     store->path = path;
     store->idHigh = static_cast<std::uint32_t>(nowHundredths() >> 32);

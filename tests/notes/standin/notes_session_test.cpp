@@ -185,6 +185,14 @@ TEST_F(NotesServices, SentMailLandsInTheMailBoxWithItsRecipients) {
   EXPECT_EQ(itemOf(1, "Subject"), nlohmann::json({"Re: Lunch"}));
   EXPECT_EQ(box["notes"][1]["parent"], memo.GetUniversalID().str());
   EXPECT_THROW(memo.SendTo({}), LNSTATUS);
+
+  // A server's box is there to be opened, as a router's is.
+  LNDatabase serverBox;
+  session.GetDatabase("mail.box", &serverBox, "CN=Mail1/O=Acme");
+  ASSERT_EQ(serverBox.Open(), LNNOERROR);
+  LNDocument routed;
+  serverBox.CreateDocument(&routed, "Memo");
+  EXPECT_EQ(routed.Save(), LNNOERROR);
 }
 
 }  // namespace
