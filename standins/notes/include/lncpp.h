@@ -265,6 +265,7 @@ class LNNote {
   explicit LNNote(std::shared_ptr<lnstandin::NoteState> state) : state_(std::move(state)) {}
 
  protected:
+  friend class LNDatabase;
   std::shared_ptr<lnstandin::NoteState> state_;
 };
 

@@ -118,7 +118,8 @@ LNSTATUS LNDatabase::DeleteDocument(LNDocument* doc) {
     store_->lastStamp = lastStamp, store_->dataLastModified = lastModified;
     return fail(LNERR_CANNOT_WRITE);
   }
-  doc->Close();
+  // Closed directly: the deletion has happened, and no later step may report it as failed.
+  doc->state_->open = false, doc->state_->items.clear();
   return LNNOERROR;
 }
 
