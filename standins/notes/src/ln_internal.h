@@ -1,0 +1,89 @@
+// What the pieces of the interface share: the call gate that counts calls, fails the armed one
+// and throws when asked to, and the in-memory form of a database file.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lncpp.h"
+
+namespace lnstandin {
+
+// Every public call starts here: 0 lets it go on; otherwise the injected failure's status (thrown
+// instead when throw-all-errors is on).
+LNSTATUS enterCall();
+// A failure of the current call: thrown when throw-all-errors is on, else returned.
+LNSTATUS fail(LNSTATUS status);
+
+// The clock of all sessions, in hundredths since 1970 UTC, and the zone of new values.
+long long nowHundredths();
+void setSessionZone(int zone, LNBOOL dst);
+int sessionZone();
+LNBOOL sessionDst();
+
+struct StoredNote {
+  NOTEID id = 0;
+  std::string unid;  // 32 hexadecimal digits
+  bool deleted = false;
+  std::string parent;  // universal id of the parent of a response
+  LNDatetime created, modified;
+  std::vector<LNItem> items;
+
+  const LNItem* find(const std::string& name) const;
+};
+
+struct Folder {
+  NOTEID id = 0;
+  std::string name;
+  bool deleted = false;
+  std::vector<NOTEID> entries;
+};
+
+struct Form {
+  std::string name, alias;
+};
+
+struct Store {
+  std::string path;
+  std::uint32_t idLow = 0, idHigh = 0;  // the database identity
+  NOTEID nextId = 4;
+  long long lastStamp = 0;  // keeps modification times strictly rising
+  LNDatetime dataLastModified;
+  std::vector<StoredNote> notes;
+  std::vector<Folder> folders;
+  std::vector<Form> forms;
+  std::map<std::string, std::vector<NOTEID>> unread;  // by user name
+
+  StoredNote* find(NOTEID id);
+  StoredNote* find(const std::string& unid);
+  Folder* folder(NOTEID id);
+  Folder* folder(const std::string& name);
+  NOTEID allocateId();
+  std::string newUniversalId(NOTEID id) const;
+  // The next modification time, later than every one before it.
+  LNDatetime stamp();
+  // Writes the file whole beside itself, then replaces it; false when that failed.
+  bool save() const;
+};
+
+// The one loaded copy of a file per process; null with `status` set when it cannot be read.
+std::shared_ptr<Store> openStore(const std::string& path, LNSTATUS* status);
+// Creates an empty database file (for "mail.box"), or opens the one there.
+std::shared_ptr<Store> openOrCreateStore(const std::string& path, LNSTATUS* status);
+void forgetStores();
+
+struct NoteState {
+  std::shared_ptr<Store> store;
+  NOTEID id = 0;  // 0 until a new note is first saved
+  std::string unid;
+  bool open = false;
+  bool fresh = false;  // created, never saved
+  std::string parent;
+  std::vector<LNItem> items;  // the working copy while open
+};
+
+std::shared_ptr<NoteState> noteState(const std::shared_ptr<Store>& store, const StoredNote& note);
+
+}  // namespace lnstandin

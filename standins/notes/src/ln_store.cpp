@@ -1,0 +1,348 @@
+// Database files: JSON, read whole, written whole beside the file and then moved over it.
+//
+// {"id": "16 hex digits", "nextId": 8, "dataLastModified": "...",
+//  "forms": [{"name": "Person", "alias": "Person|Business Card"}],
+//  "folders": [{"id": 2, "name": "($Inbox)", "entries": [4]}],
+//  "unread": {"CN=User/O=Org": [4]},
+//  "notes": [{"id": 4, "unid": "32 hex digits", "parent": "", "deleted": false,
+//             "created": "...", "modified": "...",
+//             "items": [{"name": "Form", "type": "text", "flags": 4, "values": ["Memo"]}]}]}
+// A date-time is "YYYY-MM-DD HH:MM:SS.hh zone dst" with "*" for a wildcard date or time.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "base/bounded_text.h"
+#include "base/calendar.h"
+#include "ln_internal.h"
+
+namespace lnstandin {
+namespace {
+
+using nlohmann::json;
+
+struct TypeName {
+  LNITEMTYPE type;
+  const char* name;
+};
+
+constexpr TypeName kTypeNames[] = {
+    {LNITEMTYPE_TEXT, "text"},           {LNITEMTYPE_NUMBERS, "numbers"},
+    {LNITEMTYPE_DATETIMES, "datetimes"}, {LNITEMTYPE_DATETIMERANGES, "ranges"},
+    {LNITEMTYPE_RICHTEXT, "richtext"},   {LNITEMTYPE_ERRORITEM, "error"},
+};
+
+// Thrown by the readers below on any damage; openStore turns it into a status.
+struct Damaged {};
+
+std::string typeName(LNITEMTYPE type) {
+  for (const auto& row : kTypeNames)
+    if (row.type == type) return row.name;
+  return "text";
+}
+
+LNITEMTYPE typeFromName(const std::string& name) {
+  for (const auto& row : kTypeNames)
+    if (name == row.name) return row.type;
+  throw Damaged{};
+}
+
+std::string datetimeText(const LNDatetime& value) {
+  int month, day, year, hour, minute, second, hundredths;
+  value.GetDate(&month, &day, &year);
+  value.GetTime(&hour, &minute, &second, &hundredths);
+  const std::string date = value.HasDate() ? tess::formatString("%04d-%02d-%02d", year, month, day) : "*";
+  const std::string time =
+      value.HasTime() ? tess::formatString("%02d:%02d:%02d.%02d", hour, minute, second, hundredths) : "*";
+  return tess::formatString("%s %s %d %d", date.c_str(), time.c_str(), value.GetTimeZone(), value.GetIsDST());
+}
+
+LNDatetime datetimeFrom(const json& j) {
+  if (!j.is_string()) throw Damaged{};
+  const std::string text = j.get<std::string>();
+  char date[16] = {}, time[16] = {};
+  int zone = 0, dst = 0;
+  if (std::sscanf(text.c_str(), "%15s %15s %d %d", date, time, &zone, &dst) != 4) throw Damaged{};
+  LNDatetime value;
+  int year, month, day, hour, minute, second, hundredths;
+  if (std::string_view(date) != "*") {
+    if (std::sscanf(date, "%4d-%2d-%2d", &year, &month, &day) != 3 || !tess::isValidDate({year, month, day}))
+      throw Damaged{};
+    value.SetDate(month, day, year);
+  }
+  if (std::string_view(time) != "*") {
+    if (std::sscanf(time, "%2d:%2d:%2d.%2d", &hour, &minute, &second, &hundredths) != 4 ||
+        !tess::isValidTime({hour, minute, second}) || hundredths < 0 || hundredths > 99)
+      throw Damaged{};
+    value.SetTime(hour, minute, second, hundredths);
+  }
+  value.SetTimeZone(zone, dst);
+  return value;
+}
+
+// Text runs parted by single paragraph breaks: what the "text" form of a body reads back as.
+bool isPlain(const LNRichText& text) { return LNRichText(text.GetText().str()) == text; }
+
+json itemJson(const LNItem& item) {
+  json j{{"name", item.GetName().str()}, {"type", typeName(item.GetType())}, {"flags", item.GetFlags()}};
+  switch (item.GetType()) {
+    case LNITEMTYPE_NUMBERS:
+      j["values"] = item.numbers();
+      break;
+    case LNITEMTYPE_DATETIMES:
+      j["values"] = json::array();
+      for (const auto& v : item.datetimes()) j["values"].push_back(datetimeText(v));
+      break;
+    case LNITEMTYPE_DATETIMERANGES:
+      j["values"] = json::array();
+      for (const auto& r : item.ranges()) j["values"].push_back({datetimeText(r.begin), datetimeText(r.end)});
+      break;
+    case LNITEMTYPE_RICHTEXT:
+      if (isPlain(item.richObjects())) {
+        j["text"] = item.richText();
+      } else {
+        j["objects"] = json::array();
+        for (const auto& o : item.richObjects().objects())
+          j["objects"].push_back({{"type", o.type}, {"text", o.text}, {"signature", o.signature}});
+      }
+      if (!item.attachments().empty()) j["attachments"] = item.attachments();
+      break;
+    case LNITEMTYPE_ERRORITEM:
+      break;
+    default:
+      j["values"] = item.texts();
+      break;
+  }
+  return j;
+}
+
+template <typename T>
+T required(const json& j, const char* key) {
+  if (!j.is_object() || !j.contains(key)) throw Damaged{};
+  return j.at(key).get<T>();
+}
+
+LNItem itemFrom(const json& j) {
+  const auto name = required<std::string>(j, "name");
+  const auto type = typeFromName(required<std::string>(j, "type"));
+  const auto flags = static_cast<LNITEMFLAGS>(j.value("flags", 0));
+  const json values = j.value("values", json::array());
+  switch (type) {
+    case LNITEMTYPE_NUMBERS:
+      return LNItem::Numbers(name, values.get<std::vector<double>>(), flags);
+    case LNITEMTYPE_DATETIMES: {
+      std::vector<LNDatetime> v;
+      for (const auto& e : values) v.push_back(datetimeFrom(e));
+      return LNItem::Datetimes(name, std::move(v), flags);
+    }
+    case LNITEMTYPE_DATETIMERANGES: {
+      std::vector<LNDatetimeRange> v;
+      for (const auto& e : values) {
+        if (!e.is_array() || e.size() != 2) throw Damaged{};
+        v.push_back({datetimeFrom(e[0]), datetimeFrom(e[1])});
+      }
+      return LNItem::Ranges(name, std::move(v), flags);
+    }
+    case LNITEMTYPE_RICHTEXT: {
+      auto attachments = j.value("attachments", std::vector<std::string>{});
+      if (!j.contains("objects"))
+        return LNItem::RichText(name, required<std::string>(j, "text"), attachments);
+      std::vector<LNRTObject> objects;
+      for (const auto& o : j["objects"])
+        objects.push_back({required<int>(o, "type"), o.value("text", ""),
+                           static_cast<std::uint16_t>(o.value("signature", 0))});
+      return LNItem::RichText(name, LNRichText(std::move(objects)), attachments);
+    }
+    case LNITEMTYPE_ERRORITEM:
+      return LNItem::Error(name);
+    default:
+      return LNItem::Text(name, values.get<std::vector<std::string>>(), flags);
+  }
+}
+
+json storeJson(const Store& s) {
+  json notes = json::array();
+  for (const auto& n : s.notes) {
+    json items = json::array();
+    for (const auto& item : n.items) items.push_back(itemJson(item));
+    notes.push_back({{"id", n.id},
+                     {"unid", n.unid},
+                     {"parent", n.parent},
+                     {"deleted", n.deleted},
+                     {"created", datetimeText(n.created)},
+                     {"modified", datetimeText(n.modified)},
+                     {"items", items}});
+  }
+  json folders = json::array();
+  for (const auto& f : s.folders)
+    folders.push_back({{"id", f.id}, {"name", f.name}, {"deleted", f.deleted}, {"entries", f.entries}});
+  json forms = json::array();
+  for (const auto& f : s.forms) forms.push_back({{"name", f.name}, {"alias", f.alias}});
+  return {{"id", tess::formatString("%08X%08X", s.idHigh, s.idLow)},
+          {"nextId", s.nextId},
+          {"lastStamp", s.lastStamp},
+          {"dataLastModified", datetimeText(s.dataLastModified)},
+          {"forms", forms},
+          {"folders", folders},
+          {"unread", s.unread},
+          {"notes", notes}};
+}
+
+void readStore(const json& j, Store& s) {
+  const auto id = required<std::string>(j, "id");
+  if (id.size() != 16 || id.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) throw Damaged{};
+  s.idHigh = static_cast<std::uint32_t>(std::stoul(id.substr(0, 8), nullptr, 16));
+  s.idLow = static_cast<std::uint32_t>(std::stoul(id.substr(8), nullptr, 16));
+  s.nextId = j.value("nextId", 4u);
+  s.lastStamp = j.value("lastStamp", 0LL);
+  if (j.contains("dataLastModified")) s.dataLastModified = datetimeFrom(j["dataLastModified"]);
+  for (const auto& f : j.value("forms", json::array()))
+    s.forms.push_back({required<std::string>(f, "name"), f.value("alias", "")});
+  for (const auto& f : j.value("folders", json::array()))
+    s.folders.push_back({required<NOTEID>(f, "id"), required<std::string>(f, "name"),
+                         f.value("deleted", false), f.value("entries", std::vector<NOTEID>{})});
+  s.unread = j.value("unread", std::map<std::string, std::vector<NOTEID>>{});
+  for (const auto& n : j.value("notes", json::array())) {
+    StoredNote note;
+    note.id = required<NOTEID>(n, "id");
+    note.unid = required<std::string>(n, "unid");
+    if (note.unid.size() != 32) throw Damaged{};
+    note.parent = n.value("parent", "");
+    note.deleted = n.value("deleted", false);
+    note.created = datetimeFrom(n.value("created", json("* * 0 0")));
+    note.modified = datetimeFrom(n.value("modified", json("* * 0 0")));
+    for (const auto& item : n.value("items", json::array())) note.items.push_back(itemFrom(item));
+    s.nextId = std::max(s.nextId, note.id + 4);
+    s.notes.push_back(std::move(note));
+  }
+}
+
+std::map<std::string, std::weak_ptr<Store>>& loaded() {
+  static std::map<std::string, std::weak_ptr<Store>> stores;
+  return stores;
+}
+
+std::string key(const std::string& path) {
+  std::string k = path;
+  std::transform(k.begin(), k.end(), k.begin(),
+                 [](unsigned char c) { return c == '/' ? '\\' : std::tolower(c); });
+  return k;
+}
+
+// Keeps each loaded store alive until the sessions end, so that every handle sees one copy.
+std::vector<std::shared_ptr<Store>>& pinned() {
+  static std::vector<std::shared_ptr<Store>> stores;
+  return stores;
+}
+
+}  // namespace
+
+std::shared_ptr<Store> openStore(const std::string& path, LNSTATUS* status) {
+  *status = LNNOERROR;
+  if (auto existing = loaded()[key(path)].lock()) return existing;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *status = LNERR_DATABASE_MISSING;
+    return nullptr;
+  }
+  auto store = std::make_shared<Store>();
+  store->path = path;
+  try {
+    readStore(json::parse(in), *store);
+  } catch (...) {
+    // A damaged file is never replaced: nothing of it is loaded, so nothing can be saved over it.
+    *status = LNERR_DATABASE_DAMAGED;
+    return nullptr;
+  }
+  loaded()[key(path)] = store;
+  pinned().push_back(store);
+  return store;
+}
+
+std::shared_ptr<Store> openOrCreateStore(const std::string& path, LNSTATUS* status) {
+  if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    std::error_code ignored;  // a folder that cannot be made shows as the failed save below
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    auto store = std::make_shared<Store>();
+    store->path = path;
+    store->idHigh = static_cast<std::uint32_t>(nowHundredths() >> 32);
+    store->idLow = static_cast<std::uint32_t>(nowHundredths());
+    if (!store->save()) {
+      *status = LNERR_CANNOT_WRITE;
+      return nullptr;
+    }
+  }
+  return openStore(path, status);
+}
+
+void forgetStores() {
+  loaded().clear();
+  pinned().clear();
+}
+
+bool Store::save() const {
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << storeJson(*this).dump(1);
+    out.flush();
+    if (!out) return false;
+  }
+  return MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         0;
+}
+
+const LNItem* StoredNote::find(const std::string& name) const {
+  for (const auto& item : items)
+    if (tess::equalsNoCase(item.GetName().str(), name)) return &item;
+  return nullptr;
+}
+
+StoredNote* Store::find(NOTEID id) {
+  for (auto& n : notes)
+    if (n.id == id) return &n;
+  return nullptr;
+}
+
+StoredNote* Store::find(const std::string& unid) {
+  for (auto& n : notes)
+    if (tess::equalsNoCase(n.unid, unid)) return &n;
+  return nullptr;
+}
+
+Folder* Store::folder(NOTEID id) {
+  for (auto& f : folders)
+    if (f.id == id) return &f;
+  return nullptr;
+}
+
+Folder* Store::folder(const std::string& name) {
+  for (auto& f : folders)
+    if (tess::equalsNoCase(f.name, name)) return &f;
+  return nullptr;
+}
+
+NOTEID Store::allocateId() {
+  const NOTEID id = nextId;
+  nextId += 4;
+  return id;
+}
+
+std::string Store::newUniversalId(NOTEID id) const {
+  const auto now = static_cast<unsigned long long>(nowHundredths());
+  return tess::formatString("%08X%08X%08X%08X", idHigh, idLow, static_cast<unsigned>(now >> 32) ^ id,
+                            static_cast<unsigned>(now));
+}
+
+LNDatetime Store::stamp() {
+  lastStamp = std::max(nowHundredths(), lastStamp + 1);
+  return LNDatetime::FromInstant(lastStamp, sessionZone(), sessionDst());
+}
+
+}  // namespace lnstandin
