@@ -23,6 +23,7 @@ namespace {
 
 HMODULE g_module = nullptr;
 std::unique_ptr<phone::PhoneModel> g_model;
+unsigned long g_requests = 0;  // calls of the 24 link exports, for the benchmarks
 
 std::filesystem::path storePath() {
   char configured[MAX_PATH] = {};
@@ -165,6 +166,10 @@ int fillIdList(void* list, std::size_t count, Fill fill) {
 
 }  // namespace
 
+// Not one of the link client's exports: how many requests the phone has had since the library
+// was loaded, so that a benchmark can check that an export asks for no more than it needs.
+extern "C" unsigned long KX9EmulatorRequestCount() { return g_requests; }
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) g_module = instance;
   if (reason == DLL_PROCESS_DETACH) g_model.reset();
@@ -172,26 +177,36 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 }
 
 extern "C" int KX9GetIDs(int* dbId, int* userId) {
+  ++g_requests;
   if (dbId) *dbId = static_cast<int>(model().dbId());
   if (userId) *userId = static_cast<int>(model().userId());
   return kLinkOk;
 }
 
-extern "C" int KX9Shutdown() { return kLinkOk; }
+extern "C" int KX9Shutdown() {
+  ++g_requests;
+  return kLinkOk;
+}
 
 extern "C" int SyncOpenSession(long dbId) {
+  ++g_requests;
   return linkResult(model().openSync(static_cast<std::uint32_t>(dbId)));
 }
 
 extern "C" int SyncCloseSession(long userId, BYTE flag) {
+  ++g_requests;
   model().closeSync(userId && flag ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(userId))
                                    : std::nullopt);
   return kLinkOk;
 }
 
-extern "C" int SyncAbortSession() { return linkResult(model().abortSync()); }
+extern "C" int SyncAbortSession() {
+  ++g_requests;
+  return linkResult(model().abortSync());
+}
 
 extern "C" int SyncBeginSynchro(int section, BYTE import, int* syncMode, ULONG stamp) {
+  ++g_requests;
   std::optional<std::uint8_t> mode;
   std::optional<std::uint32_t> sentStamp;
   const int asked = syncMode ? *syncMode : 0;
@@ -204,10 +219,12 @@ extern "C" int SyncBeginSynchro(int section, BYTE import, int* syncMode, ULONG s
 }
 
 extern "C" int SyncEndSynchro(int section, ULONG stamp) {
+  ++g_requests;
   return linkResult(model().endSynchro(sectionCode(section), stamp));
 }
 
 extern "C" int UDSOpenSession(int section, BYTE synchro, BYTE reset, BYTE* session) {
+  ++g_requests;
   const auto cls = classOfSection(section);
   if (!cls || !session) return kLinkFailed;
   *session = 0;
@@ -216,11 +233,13 @@ extern "C" int UDSOpenSession(int section, BYTE synchro, BYTE reset, BYTE* sessi
 }
 
 extern "C" int UDSCloseSession(BYTE session) {
+  ++g_requests;
   if (session == 0) return kLinkOk;
   return linkResult(model().closeSession(session));
 }
 
 extern "C" int UDSSyncGetChangeList(BYTE session, void* list) {
+  ++g_requests;
   std::vector<phone::ChangeEntry> changes;
   const auto reply = model().changes(session, &changes);
   if (reply != phone::kReplyOk) return linkResult(reply);
@@ -230,6 +249,7 @@ extern "C" int UDSSyncGetChangeList(BYTE session, void* list) {
 }
 
 extern "C" int UDSSyncGetAllIDList(BYTE session, void* list) {
+  ++g_requests;
   std::vector<std::uint32_t> ids;
   const auto reply = model().allIds(session, &ids);
   if (reply != phone::kReplyOk) return linkResult(reply);
@@ -238,6 +258,7 @@ extern "C" int UDSSyncGetAllIDList(BYTE session, void* list) {
 }
 
 extern "C" int UDSGetFieldPresent(BYTE session, long recordId, int* list) {
+  ++g_requests;
   if (!list) return kLinkFailed;
   std::vector<std::uint8_t> fields;
   const auto reply = model().fieldsPresent(session, static_cast<std::uint32_t>(recordId), &fields);
@@ -249,6 +270,7 @@ extern "C" int UDSGetFieldPresent(BYTE session, long recordId, int* list) {
 }
 
 extern "C" int UDSGetFieldValue(BYTE session, long recordId, int fieldId, void* value, BYTE* more) {
+  ++g_requests;
   if (more) *more = 0;
   const auto cls = model().classOfSession(session);
   if (!cls || !value) return kLinkFailed;
@@ -261,14 +283,17 @@ extern "C" int UDSGetFieldValue(BYTE session, long recordId, int fieldId, void* 
 }
 
 extern "C" int UDSCreateRecord(BYTE session, int fieldId, const void* value, BYTE actCrit) {
+  ++g_requests;
   return putField(session, std::nullopt, fieldId, value, actCrit);
 }
 
 extern "C" int UDSUpdateRecord(BYTE session, long recordId, int fieldId, const void* value, BYTE actCrit) {
+  ++g_requests;
   return putField(session, static_cast<std::uint32_t>(recordId), fieldId, value, actCrit);
 }
 
 extern "C" int UDSCommitTransactionOperation(BYTE session, long* recordId, BYTE* compactReq) {
+  ++g_requests;
   std::uint32_t id = recordId ? static_cast<std::uint32_t>(*recordId) : 0;
   bool compact = false;
   const auto reply = model().commit(session, &id, &compact);
@@ -279,9 +304,13 @@ extern "C" int UDSCommitTransactionOperation(BYTE session, long* recordId, BYTE*
   return linkResult(reply);
 }
 
-extern "C" int UDSCancelTransactionOperation(BYTE session) { return linkResult(model().cancel(session)); }
+extern "C" int UDSCancelTransactionOperation(BYTE session) {
+  ++g_requests;
+  return linkResult(model().cancel(session));
+}
 
 extern "C" int UDSDeleteRecord(BYTE session, long recordId, BYTE* compactReq) {
+  ++g_requests;
   bool compact = false;
   const auto reply = model().deleteRecord(session, static_cast<std::uint32_t>(recordId), &compact);
   if (compactReq) *compactReq = compact ? 1 : 0;
@@ -289,10 +318,12 @@ extern "C" int UDSDeleteRecord(BYTE session, long recordId, BYTE* compactReq) {
 }
 
 extern "C" int UDSSetRecordAsSync(BYTE session, long recordId) {
+  ++g_requests;
   return linkResult(model().setSynced(session, static_cast<std::uint32_t>(recordId)));
 }
 
 extern "C" int UDSGetMemoryInfo(int section, ULONG* used, ULONG* wasted, ULONG* avail) {
+  ++g_requests;
   if (!classOfSection(section)) return kLinkFailed;
   const phone::MemoryInfo info = model().memory();
   if (used) *used = info.used;
@@ -301,9 +332,13 @@ extern "C" int UDSGetMemoryInfo(int section, ULONG* used, ULONG* wasted, ULONG* 
   return kLinkOk;
 }
 
-extern "C" int UDSDBCompaction(BYTE session) { return linkResult(model().compact(session)); }
+extern "C" int UDSDBCompaction(BYTE session) {
+  ++g_requests;
+  return linkResult(model().compact(session));
+}
 
 extern "C" int OBJListRead(int section, void* list) {
+  ++g_requests;
   const auto cls = classOfSection(section);
   if (!cls || !list) return kLinkFailed;
   auto* ids = static_cast<LinkCategoryIds*>(list);
@@ -317,6 +352,7 @@ extern "C" int OBJListRead(int section, void* list) {
 }
 
 extern "C" int OBJListReadItem(int section, BYTE itemId, void* name) {
+  ++g_requests;
   const auto cls = classOfSection(section);
   if (!cls || !name) return kLinkFailed;
   auto* out = static_cast<LinkCategoryName*>(name);
@@ -330,6 +366,7 @@ extern "C" int OBJListReadItem(int section, BYTE itemId, void* name) {
 }
 
 extern "C" int OBJListModifyItem(int section, BYTE create, BYTE* itemId, void* name) {
+  ++g_requests;
   const auto cls = classOfSection(section);
   if (!cls || !itemId) return kLinkFailed;
   std::string text;

@@ -27,8 +27,10 @@ std::optional<RecordClass> classOfSectionCode(int sectionCode) {
 }
 
 PhoneModel::PhoneModel(std::filesystem::path storeFile) : file_(std::move(storeFile)) {
+  if (!file_.empty()) journal_ = std::filesystem::path(file_) += ".journal";
   for (const auto cls : kClasses) sections_[cls];
   load();
+  countUsed();
 }
 
 void PhoneModel::setMemorySize(std::uint32_t bytes) {
@@ -144,8 +146,9 @@ PhoneReply PhoneModel::putField(std::uint8_t sessionId, std::optional<std::uint3
     transactions_.erase(sessionId);
     return kReplyRecordLimit;
   }
+  // A record being written is the phone's working memory until its commit, so nothing is stored.
   transaction.fields[fieldId] = std::move(value);
-  return save() ? kReplyOk : kReplyFailed;
+  return damaged_ ? kReplyFailed : kReplyOk;
 }
 
 PhoneReply PhoneModel::commit(std::uint8_t sessionId, std::uint32_t* recordId, bool* compactionRequired) {
@@ -174,9 +177,10 @@ PhoneReply PhoneModel::commit(std::uint8_t sessionId, std::uint32_t* recordId, b
   const std::uint32_t id = transaction.recordId.value_or(nextRecordId_);
   if (!transaction.recordId) ++nextRecordId_;
   wasted_ += replaced;
+  used_ += recordBytes(updated) - replaced;
   records[id] = std::move(updated);
   transactions_.erase(sessionId);
-  if (!save()) return kReplyFailed;
+  if (!journal(*cls, id)) return kReplyFailed;
   if (recordId) *recordId = id;
   if (compactionRequired) *compactionRequired = wasted_ > memorySize_ / 4;
   return kReplyOk;
@@ -193,10 +197,12 @@ PhoneReply PhoneModel::deleteRecord(std::uint8_t sessionId, std::uint32_t record
   const auto cls = classOfSession(sessionId);
   if (!cls || !findRecord(sessionId, recordId)) return kReplyFailed;
   auto& records = mutableSection(*cls).records;
-  wasted_ += recordBytes(records.at(recordId));
+  const auto bytes = recordBytes(records.at(recordId));
+  wasted_ += bytes;
+  used_ -= bytes;
   // The PC asked for it, so it is not reported back as a change.
   records.erase(recordId);
-  if (!save()) return kReplyFailed;
+  if (!journal(*cls, recordId)) return kReplyFailed;
   if (compactionRequired) *compactionRequired = wasted_ > memorySize_ / 4;
   return kReplyOk;
 }
@@ -207,11 +213,12 @@ PhoneReply PhoneModel::setSynced(std::uint8_t sessionId, std::uint32_t recordId)
   auto& records = mutableSection(*cls).records;
   const auto it = records.find(recordId);
   if (it == records.end()) return kReplyFailed;
-  if (it->second.mark == kMarkDeleted)
+  if (it->second.mark == kMarkDeleted) {
+    used_ -= recordBytes(it->second);
     records.erase(it);
-  else
+  } else
     it->second.mark = kMarkSynced;
-  return save() ? kReplyOk : kReplyFailed;
+  return journal(*cls, recordId) ? kReplyOk : kReplyFailed;
 }
 
 PhoneReply PhoneModel::compact(std::uint8_t sessionId) {
@@ -235,10 +242,15 @@ std::uint32_t PhoneModel::recordCount() const {
   return count;
 }
 
+void PhoneModel::countUsed() {
+  used_ = 0;
+  for (const auto& [cls, s] : sections_)
+    for (const auto& [id, record] : s.records) used_ += recordBytes(record);
+}
+
 MemoryInfo PhoneModel::memory() const {
   MemoryInfo info;
-  for (const auto& [cls, s] : sections_)
-    for (const auto& [id, record] : s.records) info.used += recordBytes(record);
+  info.used = used_;
   info.wasted = wasted_;
   const auto taken = info.used + info.wasted;
   info.avail = taken >= memorySize_ ? 0 : memorySize_ - taken;

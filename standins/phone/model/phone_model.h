@@ -1,7 +1,12 @@
 // The phone's data: contacts, to-dos and appointments with their change marks, the category
 // lists, the open record sessions and their pending transactions, the memory and record limits
-// and the switches that make the phone full, busy, aborting or ringing with alarms. Kept in a
-// JSON file that is replaced whole after every change. Portable.
+// and the switches that make the phone full, busy, aborting or ringing with alarms. Portable.
+//
+// Kept in a JSON file that is replaced whole when a record session or the synchronisation ends
+// and after the rarer changes. Between those points each committed, deleted or synchronised
+// record is appended to a journal beside the store before the phone acknowledges it, so that
+// what the phone acknowledged survives the end of the process at any moment; loading replays
+// the journal over the store, and the next whole write takes it in and removes it.
 //
 // Every operation answers with the phone's reply code (PhoneReply). The same model serves the
 // link's wire side (phone_apdu.h) and the direct emulator library.
@@ -141,16 +146,22 @@ class PhoneModel {
   const Record* findRecord(std::uint8_t sessionId, std::uint32_t recordId) const;
   std::uint32_t recordBytes(const Record& record) const;
   std::uint32_t recordCount() const;
-  bool save();
+  void countUsed();                                       // the memory that the records take, counted afresh
+  bool save();                                            // the whole store; empties the journal
+  bool journal(RecordClass cls, std::uint32_t recordId);  // the record's state as it now is
   void load();
+  void loadStore();
+  bool replayJournal();  // true when its last line was cut short
 
   std::filesystem::path file_;
+  std::filesystem::path journal_;
   bool damaged_ = false;
   std::uint32_t dbId_ = 0, userId_ = 0;
   std::uint32_t nextRecordId_ = 1;
   std::uint32_t memorySize_ = 64 * 1024;
   std::uint32_t recordLimit_ = 1000;
   std::uint32_t wasted_ = 0;
+  std::uint32_t used_ = 0;  // kept up to date by every change of a record
   Switches switches_;
   std::map<RecordClass, Section> sections_;
   std::map<std::uint8_t, RecordClass> sessions_;

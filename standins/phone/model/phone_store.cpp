@@ -1,13 +1,22 @@
 // The phone's JSON store: read at start, written whole to a temporary file and moved over the
-// old one after every change, so that a crash leaves either the old or the new store.
+// old one, so that a crash leaves either the old or the new store. The journal beside it holds
+// one line for each record changed since, in the order of the changes:
+//
+//   { "class", "id", "record": { "mark", "fields" } | null, "nextRecordId", "wasted" }
+//
+// Each line gives the record's whole state, so replaying a line that the store already holds
+// (a crash between moving the new store in and removing the journal) changes nothing. A last
+// line cut short was never acknowledged and is left out.
 //
 //   { "dbId", "userId", "nextRecordId", "memorySize", "recordLimit", "wasted",
 //     "switches": { "full", "busy", "abort", "alarms" },
 //     "contacts" | "todos" | "appointments": { "stamp", "categories": [{ "id", "name" }],
 //         "records": [{ "id", "mark", "fields": [{ "id", "kind", "type"?, "number"?, "text"? }] }] },
 //     "transactions": [{ "session", "class", "record"?, "fields": [{ "id", "remove"?, ... }] }] }
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <system_error>
 
 #include "phone_model.h"
@@ -77,7 +86,61 @@ bool replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 #endif
 }
 
+json recordToJson(const Record& record) {
+  json fields = json::array();
+  for (const auto& [fieldId, value] : record.fields) fields.push_back(valueToJson(fieldId, value));
+  return {{"mark", record.mark}, {"fields", fields}};
+}
+
+Record recordFromJson(const json& j) {
+  Record record;
+  record.mark = static_cast<ChangeMark>(j.value("mark", 0));
+  for (const auto& f : j.value("fields", json::array()))
+    record.fields[f.at("id").get<std::uint8_t>()] = valueFromJson(f);
+  return record;
+}
+
 }  // namespace
+
+bool PhoneModel::journal(RecordClass cls, std::uint32_t recordId) {
+  if (damaged_ || journal_.empty()) return !damaged_;
+  const auto& records = section(cls).records;
+  const auto it = records.find(recordId);
+  const json line = {{"class", cls},
+                     {"id", recordId},
+                     {"record", it == records.end() ? json(nullptr) : recordToJson(it->second)},
+                     {"nextRecordId", nextRecordId_},
+                     {"wasted", wasted_}};
+  std::ofstream out(journal_, std::ios::binary | std::ios::app);
+  out << line.dump() << '\n';
+  return static_cast<bool>(out.flush());
+}
+
+bool PhoneModel::replayJournal() {
+  std::ifstream in(journal_, std::ios::binary);
+  std::string text;
+  bool cutShort = false;  // a line that did not parse; only the last one may be so
+  while (std::getline(in, text)) {
+    if (text.empty()) continue;
+    if (cutShort) throw std::runtime_error("journal damaged");
+    const json line = json::parse(text, nullptr, false);
+    if (line.is_discarded() || !line.is_object()) {
+      cutShort = true;
+      continue;
+    }
+    const auto cls = static_cast<RecordClass>(line.at("class").get<int>());
+    if (!sections_.count(cls)) throw std::runtime_error("journal damaged");
+    auto& records = sections_.at(cls).records;
+    const auto id = line.at("id").get<std::uint32_t>();
+    if (line.at("record").is_null())
+      records.erase(id);
+    else
+      records[id] = recordFromJson(line["record"]);
+    nextRecordId_ = std::max({nextRecordId_, line.value("nextRecordId", 1u), id + 1});
+    wasted_ = line.value("wasted", wasted_);
+  }
+  return cutShort;
+}
 
 bool PhoneModel::save() {
   if (damaged_ || file_.empty()) return !damaged_;
@@ -95,9 +158,9 @@ bool PhoneModel::save() {
   for (const auto& [cls, s] : sections_) {
     json records = json::array(), categories = json::array();
     for (const auto& [id, record] : s.records) {
-      json fields = json::array();
-      for (const auto& [fieldId, value] : record.fields) fields.push_back(valueToJson(fieldId, value));
-      records.push_back({{"id", id}, {"mark", record.mark}, {"fields", fields}});
+      json entry = recordToJson(record);
+      entry["id"] = id;
+      records.push_back(std::move(entry));
     }
     for (const auto& [id, name] : s.categories) categories.push_back({{"id", id}, {"name", name}});
     root[sectionName(cls)] = {{"stamp", s.stamp}, {"categories", categories}, {"records", records}};
@@ -120,13 +183,27 @@ bool PhoneModel::save() {
     out << root.dump(1);
     if (!out.flush()) return false;
   }
-  return replaceFile(temporary, file_);
+  if (!replaceFile(temporary, file_)) return false;
+  std::error_code error;
+  std::filesystem::remove(journal_, error);
+  return !error;
 }
 
 void PhoneModel::load() {
+  if (file_.empty()) return;
+  try {
+    loadStore();
+    // A line cut short is folded away at once: lines appended after it would join it.
+    if (replayJournal()) save();
+  } catch (const std::exception&) {  // the parser's, or a journal line out of place
+    damaged_ = true;
+  }
+}
+
+void PhoneModel::loadStore() {
   std::ifstream in(file_, std::ios::binary);
   if (!in) return;  // a new phone
-  try {
+  {
     const json root = json::parse(in);
     dbId_ = root.value("dbId", 0u);
     userId_ = root.value("userId", 0u);
@@ -146,12 +223,8 @@ void PhoneModel::load() {
       for (const auto& c : j.value("categories", json::array()))
         s.categories[c.at("id").get<std::uint8_t>()] = c.at("name").get<std::string>();
       for (const auto& r : j.value("records", json::array())) {
-        Record record;
-        record.mark = static_cast<ChangeMark>(r.value("mark", 0));
-        for (const auto& f : r.value("fields", json::array()))
-          record.fields[f.at("id").get<std::uint8_t>()] = valueFromJson(f);
         const auto id = r.at("id").get<std::uint32_t>();
-        s.records[id] = std::move(record);
+        s.records[id] = recordFromJson(r);
         nextRecordId_ = std::max(nextRecordId_, id + 1);
       }
     }
@@ -165,8 +238,6 @@ void PhoneModel::load() {
             f.value("remove", false) ? std::nullopt : std::optional<FieldValue>(valueFromJson(f));
       transactions_[session] = std::move(transaction);
     }
-  } catch (const json::exception&) {
-    damaged_ = true;
   }
 }
 

@@ -1,7 +1,9 @@
 // The phone stand-in: its answers on the wire, its store and its switches.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "phone_apdu.h"
 #include "phone_model.h"
@@ -113,6 +115,94 @@ TEST_F(PhoneTest, SwitchesAndLimits) {
 
   // A request cut short is refused, not read past.
   EXPECT_EQ(phone.respond(action(25, 38, {session, 0x00})), (std::vector<Bytes>{{0x00, 0x44, 25 << 2, 1}}));
+}
+
+phone::FieldValue text(const std::string& s) {
+  phone::FieldValue value;
+  value.kind = phone::FieldValue::kText;
+  value.data = s;
+  return value;
+}
+
+std::uint32_t addContact(PhoneModel& model, std::uint8_t session, const std::string& name) {
+  EXPECT_EQ(model.putField(session, std::nullopt, 0, text(name)), phone::kReplyOk);
+  std::uint32_t id = 0;
+  bool compact = false;
+  EXPECT_EQ(model.commit(session, &id, &compact), phone::kReplyOk);
+  return id;
+}
+
+// What the phone acknowledged is kept whenever the process ends, and a closed session leaves
+// the whole phone in the one JSON file.
+TEST(PhoneStore, AcknowledgedRecordsOutliveTheProcessAndASessionEndsWhole) {
+  const auto path = tess::test::testDir() / "phone.json";
+  const auto journal = tess::test::testDir() / "phone.json.journal";
+  std::uint32_t ash = 0, birch = 0, synced = 0;
+  {
+    PhoneModel model(path);
+    model.openSync(1);
+    std::uint8_t session = 0;
+    ASSERT_EQ(model.openSession(phone::kContacts, true, false, &session), phone::kReplyOk);
+    ash = addContact(model, session, "Ash");
+    birch = addContact(model, session, "Birch");
+    synced = addContact(model, session, "Cedar");
+    ASSERT_EQ(model.setSynced(session, synced), phone::kReplyOk);
+    ASSERT_EQ(model.deleteRecord(session, birch, nullptr), phone::kReplyOk);
+    model.putField(session, std::nullopt, 0, text("Unfinished"));  // never committed
+
+    // A second phone started on the files now, as after a crash, finds every acknowledged change.
+    PhoneModel crashed(path);
+    const auto& records = crashed.section(phone::kContacts).records;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records.at(ash).fields.at(0).data, "Ash");
+    EXPECT_EQ(records.at(ash).mark, phone::kMarkChanged);
+    EXPECT_EQ(records.at(synced).mark, phone::kMarkSynced);
+    EXPECT_FALSE(records.count(birch));
+
+    ASSERT_EQ(model.closeSession(session), phone::kReplyOk);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    model.closeSync(std::nullopt);
+  }
+  const auto root = nlohmann::json::parse(tess::test::readFile(path));
+  const auto& stored = root.at("contacts").at("records");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].at("id"), ash);
+  EXPECT_EQ(stored[0].at("fields")[0].at("text"), "Ash");
+  EXPECT_EQ(stored[1].at("id"), synced);
+  EXPECT_EQ(stored[1].at("mark"), phone::kMarkSynced);
+  EXPECT_TRUE(root.at("transactions").empty());
+
+  // A new record never reuses a deleted one's ID, after a reload too.
+  PhoneModel again(path);
+  std::uint8_t session = 0;
+  again.openSession(phone::kContacts, true, false, &session);
+  EXPECT_GT(addContact(again, session, "Elm"), synced);
+}
+
+// A journal whose last line was cut short by a crash loses only that unacknowledged line; a
+// damaged line followed by others is damage, and the phone then refuses changes.
+TEST(PhoneStore, AJournalCutShortIsReadUpToTheCut) {
+  const auto path = tess::test::testDir() / "phone.json";
+  const auto journal = tess::test::testDir() / "phone.json.journal";
+  const std::string line =
+      R"({"class":27,"id":4,"record":{"mark":0,"fields":[{"id":0,"kind":"text","text":"Oak"}]},)"
+      R"("nextRecordId":5,"wasted":0})";
+  tess::test::writeFile(journal, line + "\n" + R"({"class":27,"id":5,"rec)");
+  {
+    PhoneModel model(path);
+    ASSERT_FALSE(model.damaged());
+    ASSERT_EQ(model.section(phone::kContacts).records.size(), 1u);
+    EXPECT_EQ(model.section(phone::kContacts).records.at(4).fields.at(0).data, "Oak");
+    EXPECT_FALSE(std::filesystem::exists(journal)) << "folded into the store at once";
+  }
+  EXPECT_EQ(PhoneModel(path).section(phone::kContacts).records.size(), 1u);
+
+  tess::test::writeFile(journal, std::string(R"({"class":27,"id":5,"rec)") + "\n" + line + "\n");
+  const auto before = tess::test::readFile(path);
+  PhoneModel model(path);
+  EXPECT_TRUE(model.damaged());
+  EXPECT_NE(model.openSync(1), phone::kReplyOk);
+  EXPECT_EQ(tess::test::readFile(path), before);
 }
 
 TEST(PhoneStore, ADamagedStoreIsLeftAloneAndRefusesChanges) {
