@@ -1,11 +1,8 @@
-#include "plugin_fixture.h"
-
-#include <gtest/gtest.h>
+#include "plugin_run.h"
 
 #include <cstring>
 
 #include "base/bounded_text.h"
-#include "support/test_env.h"
 
 extern "C" __declspec(dllexport) tess::test::World* TessTestWorld() {
   static tess::test::World world;
@@ -65,11 +62,11 @@ std::string ruleBytes(const RepeatRule& rule) {
   return std::string(reinterpret_cast<const char*>(&rule), sizeof rule);
 }
 
-PluginRun::PluginRun() : context_(std::make_unique<JXEnvContext>()) {
+PluginRun::PluginRun(std::filesystem::path bin, std::filesystem::path work)
+    : bin_(std::move(bin)), work_(std::move(work)), context_(std::make_unique<JXEnvContext>()) {
   world() = World{};
-  plugin_ = ::LoadLibraryA((binDir() / "TestXlate.dll").string().c_str());
-  engine_ = ::LoadLibraryA((binDir() / "TransEngine.dll").string().c_str());
-  EXPECT_TRUE(plugin_ && engine_) << "the test DLLs beside the test program";
+  plugin_ = ::LoadLibraryA((bin_ / "TestXlate.dll").string().c_str());
+  engine_ = ::LoadLibraryA((bin_ / "TransEngine.dll").string().c_str());
   exports_.exportStep = bind<decltype(exports_.exportStep)>(plugin_, "JXExport");
   exports_.importStep = bind<decltype(exports_.importStep)>(plugin_, "JXImport");
   exports_.beginSession = bind<decltype(exports_.beginSession)>(plugin_, "JXBeginSession");
@@ -113,9 +110,9 @@ void PluginRun::prepare(Kind kind) {
   c.errorText1 = errorText1;
   c.errorText2 = errorText2;
   c.optionDirOn = 1;
-  tess::copyText(c.optionDir, testDir().string() + "\\");
-  tess::copyText(c.engineDir, (binDir() / "chooser").string() + "\\");
-  tess::copyText(c.dataFile, (testDir() / "app.dat").string());
+  tess::copyText(c.optionDir, work_.string() + "\\");
+  tess::copyText(c.engineDir, (bin_ / "chooser").string() + "\\");
+  tess::copyText(c.dataFile, (work_ / "app.dat").string());
   tess::copyText(c.translatorName, "run" + std::to_string(::GetCurrentProcessId()));
   tess::copyText(c.exportingAppShortName, "MEMO");
   tess::copyText(c.importingAppShortName, "PHONE");
@@ -144,7 +141,7 @@ void PluginRun::addFlags(int index, std::uint32_t flags) {
 }
 
 std::string PluginRun::recordIdFile() const {
-  return (binDir() / tess::fixedText(context_->translatorName) / "TestXlate4-0.jxs").string();
+  return (bin_ / tess::fixedText(context_->translatorName) / "TestXlate4-0.jxs").string();
 }
 
 PasswordAnswerer::PasswordAnswerer(std::string answer) : answer_(std::move(answer)) {
