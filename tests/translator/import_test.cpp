@@ -212,3 +212,22 @@ TEST(Import, AnUntimedAppointmentLosesOnlyATrailingSubtypeMark) {
     EXPECT_EQ(world().app.records[0].fields.at("Subject"), expected) << subject;
   }
 }
+
+TEST(Import, AHandlerTableTakesOverItsFieldsBothWays) {
+  TestRun exporting;
+  world().app.noteHandlers = true;
+  world().app.records = {stored("a1", "Rent")};
+  world().app.records[0].fields["Note"] = "due";
+  ASSERT_EQ(exporting.run(), kJxOk);
+  EXPECT_EQ(world().app.boundHandles, 7) << "the number of handles";
+  EXPECT_EQ(world().engine.records.at(0).fields.at("Note"), "[due]");
+
+  TestRun importing;
+  importing.prepare(PluginRun::kImport);
+  world().app.noteHandlers = true;
+  world().engine.records = {engineRecord({{"Subject", "Gym"}, {"Note", "at six"}}, kAdd)};
+  ASSERT_EQ(importing.run(), kJxOk);
+  ASSERT_EQ(world().app.records.size(), 1u);
+  EXPECT_EQ(world().app.records[0].fields.at("Note"), "at six (for Gym)")
+      << "the later entry, reading the record";
+}
