@@ -41,8 +41,10 @@ void fillEntries(JXFieldMapEntry* entries) {
     e.type = kEntries[i].type;
     e.flags = kEntries[i].flags;
     e.unused = -1;
-    e.next = static_cast<std::int16_t>(i + 1 < kMapEntries ? i + 1 : -1);
-    e.previous = static_cast<std::int16_t>(i - 1);
+    // The internal fields follow the counted ones, outside the name chain.
+    const bool counted = i < kCountedEntries;
+    e.next = static_cast<std::int16_t>(counted && i + 1 < kCountedEntries ? i + 1 : -1);
+    e.previous = static_cast<std::int16_t>(counted ? i - 1 : -1);
     e.mapped = static_cast<std::int16_t>(i);
   }
 }
@@ -91,7 +93,8 @@ void PluginRun::prepare(Kind kind) {
   fillEntries(pc_);
   fillEntries(phone_);
   std::memset(&map_, 0, sizeof map_);
-  map_.block.sourceCount = map_.block.targetCount = kMapEntries;
+  map_.block.sourceCount = map_.block.targetCount = kCountedEntries;
+  map_.extraCount = kMapEntries - kCountedEntries;
   map_.block.dateRangeField = map_.block.sourceKeyField = map_.block.targetKeyField = -1;
   map_.block.source = pc_;
   map_.block.target = phone_;

@@ -17,8 +17,10 @@
 namespace tess::test {
 
 // The run's fields, the same on both sides: Note, Start (date, the date-range field), Subject
-// (the key), and the internal _Delta, _UniqueID, _repBasic and _repExcl.
+// (the key), and the internal _Delta, _UniqueID, _repBasic and _repExcl as extra entries after
+// the counted ones, as the engine hands them over.
 inline constexpr int kMapEntries = 7;
+inline constexpr int kCountedEntries = 3;
 
 struct PluginExports {
   JXStatus(__stdcall* exportStep)(JXEnvContext*);
