@@ -68,6 +68,8 @@ struct WorldApp {
   std::vector<JXFieldDesc> updateOutput;
   int nextId = 1;
   bool cancelAfterCommit = false;  // the user cancels once a record is written
+  bool noteHandlers = false;       // the translator binds its handler table for Note
+  int boundHandles = -1;           // what BindFieldNames answered
 
   void log(const std::string& call) { calls.push_back(call); }
   JXStatus failure(const std::string& operation) const {
