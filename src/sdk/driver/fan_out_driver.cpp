@@ -21,9 +21,9 @@ JXStatus sendExported(JXEnvContext* context) {
     const JXStatus put = JXTIFPutRecord(context);
     return put == kJxOk || put == kJxEngineRecordStored ? kJxOk : put;
   }
-  const JXStatus written =
-      JXIFWriteRecord(tess::sdk::intermediateFile(context), static_cast<JXIFTable*>(context->intermediateTable),
-                      context->recordBuffer, static_cast<std::uint16_t>(context->recordBufferSize));
+  const JXStatus written = JXIFWriteRecord(
+      tess::sdk::intermediateFile(context), static_cast<JXIFTable*>(context->intermediateTable),
+      context->recordBuffer, static_cast<std::uint16_t>(context->recordBufferSize));
   return written == kJxOk ? kJxOk : JXMapInterfaceError(written);
 }
 
@@ -62,7 +62,7 @@ void warn(JXEnvContext* context, JXStatus code, const char* field) {
 
 JXStatus JXFanOutRepeat(JXEnvContext* context, const JXRepeatRule* rule, int cap) {
   const bool exporting = context->callKind == 1;
-  const JXFanOutAccess access{JXRecordFieldAccess(), exporting ? sendExported : sendImported, afterInstance, warn,
-                              exporting};
+  const JXFanOutAccess access{JXRecordFieldAccess(), exporting ? sendExported : sendImported, afterInstance,
+                              warn, exporting};
   return JXFanOutRepeatWith(context, rule, cap, access);
 }
