@@ -27,19 +27,11 @@ JXStatus sendExported(JXEnvContext* context) {
   return written == kJxOk ? kJxOk : JXMapInterfaceError(written);
 }
 
-// The instance goes to the translator as a single item.
+// The instance goes to the translator, which writes it as a single item.
 JXStatus sendImported(JXEnvContext* context) {
-  using AnyFunction = void (*)();
-  const JXCallback installed = context->callbacks.writeFanned;
-  const auto entry = reinterpret_cast<JXFannedCallback>(reinterpret_cast<AnyFunction>(installed));
+  const JXCallback entry = context->callbacks.writeFanned;
   if (!entry) return JXUTErr(tess::sdk::kImportSource, __LINE__, kJxNoPutCallback, kJxNoPutCallback);
-  JXRepeatRule single{};
-  single.basic.type = 0;
-  single.basic.duration = 1;
-  void* translator = context->translator;
-  const JXStatus written = entry(context, &translator, &single);
-  context->translator = translator;
-  return written;
+  return tess::sdk::callEntry(context, entry);
 }
 
 JXStatus afterInstance(JXEnvContext* context, std::int32_t day) {

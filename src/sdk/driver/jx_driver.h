@@ -26,14 +26,10 @@ JXStatus __stdcall JXImport(JXEnvContext* context);
 using JXCreateFunction = JXStatus(__stdcall*)(JXEnvContext* context, void** translator);
 extern const JXCreateFunction JXTranslatorCreate;
 
-// The write-fanned entry of the callback table takes the instance's rule as a third argument:
-// the table holds it as a JXCallback, and the fan-out calls it with this type.
-using JXFannedCallback = JXStatus(__stdcall*)(JXEnvContext* context, void** translator, JXRepeatRule* rule);
-
 // Writes one record per occurrence of a repeating item (at most `cap`, or the context's instance
 // limits), each as a single item: on an export to the engine or the intermediate file, on an
-// import through the write-fanned entry, with session-log line 4526 and the engine's turn after
-// each but the last. 0, or the failure that ended it.
+// import through the write-fanned entry (which writes the instance as a single item), with session-log line
+// 4526 and the engine's turn after each but the last. 0, or the failure that ended it.
 JXStatus JXFanOutRepeat(JXEnvContext* context, const JXRepeatRule* rule, int cap);
 
 // Progress codes sent through the context's progress function (code, a, b).

@@ -118,9 +118,8 @@ JXStatus __stdcall prepareFile(JXEnvContext*, void**) {
   return kJxOk;
 }
 
-JXStatus __stdcall writeFanned(JXEnvContext* context, void**, JXRepeatRule* rule) {
+JXStatus __stdcall writeFanned(JXEnvContext* context, void**) {
   called("fanned");
-  if (rule->basic.type != 0 || rule->basic.duration != 1) return kJxInvalidRepeatType;
   state().imported += "fan:" + readBack(context) + "\n";
   return kJxOk;
 }
@@ -148,8 +147,7 @@ JXStatus __stdcall createTranslator(JXEnvContext* context, void** translator) {
   table.getRecord = getRecord;
   table.prepareFile = prepareFile;
   table.putRecord = putRecord;
-  using AnyFunction = void (*)();
-  table.writeFanned = reinterpret_cast<JXCallback>(reinterpret_cast<AnyFunction>(&writeFanned));
+  table.writeFanned = writeFanned;
   *translator = &state();
   return kJxOk;
 }
