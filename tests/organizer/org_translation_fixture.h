@@ -29,7 +29,7 @@ class TranslationTest : public ::testing::Test {
   void SetUp() override {
     engine_ = LoadLibraryA((tess::test::binDir() / "org_test_engine.dll").string().c_str());
     ASSERT_TRUE(engine_);
-    call<void(__stdcall*)()>(kReset)();
+    call<void(__stdcall*)()>("TestEngineReset")();
     path_ = (tess::test::testDir() / "data.or3").string();
     std::filesystem::copy_file(tess::test::binDir() / "orgfil32.jx", path_,
                                std::filesystem::copy_options::overwrite_existing);
@@ -62,13 +62,15 @@ class TranslationTest : public ::testing::Test {
   }
 
   void setEngineValue(const std::string& name, const std::string& value) {
-    call<void(__stdcall*)(const char*, const char*, std::int32_t)>(kSetValue)(
+    call<void(__stdcall*)(const char*, const char*, std::int32_t)>("TestEngineSetValue")(
         name.c_str(), value.data(), static_cast<std::int32_t>(value.size()));
   }
   void setChanged(const std::string& name, std::int32_t answer) {
-    call<void(__stdcall*)(const char*, std::int32_t)>(kSetChanged)(name.c_str(), answer);
+    call<void(__stdcall*)(const char*, std::int32_t)>("TestEngineSetChanged")(name.c_str(), answer);
   }
-  void setEngineRecords(std::int32_t count) { call<void(__stdcall*)(std::int32_t)>(kSetRecords)(count); }
+  void setEngineRecords(std::int32_t count) {
+    call<void(__stdcall*)(std::int32_t)>("TestEngineSetRecords")(count);
+  }
 
   void use(std::int16_t category, std::int16_t subtype = 0) {
     ctx_->category = category;
@@ -130,12 +132,9 @@ class TranslationTest : public ::testing::Test {
     return out;
   }
 
-  static constexpr int kReset = 100, kSetValue = 101, kSetChanged = 102, kSetRecords = 103;
-
   template <typename Fn>
-  Fn call(int ordinal) {
-    return reinterpret_cast<Fn>(
-        reinterpret_cast<void*>(GetProcAddress(engine_, MAKEINTRESOURCEA(static_cast<WORD>(ordinal)))));
+  Fn call(const char* name) {
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(engine_, name)));
   }
 
   HMODULE engine_ = nullptr;

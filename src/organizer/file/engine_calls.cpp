@@ -2,6 +2,7 @@
 
 #include "organizer/file/engine_calls.h"
 
+#include "sdk/driver/jx_driver.h"
 #include "sdk/driver/jxtif_stubs.h"
 
 namespace tess::organizer {
@@ -50,15 +51,6 @@ JXStatus engineRecordCount(JXEnvContext* ctx, std::int32_t& count) {
   return JXTIFHowManyRecords(ctx, reinterpret_cast<JXWord>(&count));
 }
 
-JXStatus yieldToEngine(JXEnvContext* ctx) {
-  // Until the export and import drivers are linked in, the engine's turn is its progress
-  // callback's poll and the cancel switch.
-  constexpr std::int16_t kCancelSwitchVersion = 27;
-  constexpr std::int32_t kPoll = 22;
-  if (!ctx) return kJxOk;
-  if (ctx->version >= kCancelSwitchVersion && ctx->cancel != 0) return kJxCancelled;
-  const JXProgressCallback progress = ctx->progress;
-  return progress ? progress(kPoll, 0, 0) : kJxOk;
-}
+JXStatus yieldToEngine(JXEnvContext* ctx) { return ctx ? JXYield(ctx) : kJxOk; }
 
 }  // namespace tess::organizer
