@@ -47,6 +47,10 @@ inline constexpr std::int32_t kJxValueNone = -1;
 inline constexpr std::int32_t kJxValueRaw = 1;
 inline constexpr std::int32_t kJxValueConverted = 2;
 
+// Value kinds of the engine's field reads.
+inline constexpr int kJxValueText = 1;
+inline constexpr int kJxValueBinary = 3;
+
 // Map flags that the field classes read, beside those of contracts/jx_fields.h.
 inline constexpr std::uint32_t kJxFieldListedAnyway = 0x8;       // never counts as unlisted
 inline constexpr std::uint32_t kJxFieldInternalMark = 0x200000;  // added to internal fields
@@ -97,4 +101,7 @@ class CJXField {
   std::uint8_t unlisted = 0;
   std::uint8_t cleansed = 0;  // the automatic cleanser handles this field
   const JXFieldMapEntry* entry = nullptr;
+
+ private:
+  JXStatus ImportRepeat(JXEnvContext* ctx, JXTransState* st);
 };

@@ -164,7 +164,7 @@ class CJXXProfAcc {
   virtual ~CJXXProfAcc() = default;
 
   static CJXXProfAcc& Instance();
-  void Bind(const CJXXProfile* profile) { profile_ = profile; }
+  void Bind(const CJXXProfile* profile);
 
   // Each answers 4190 without a profile.
   JXStatus GetProfileId(std::int32_t* id) const;
@@ -174,7 +174,10 @@ class CJXXProfAcc {
   bool IsEnabled(std::int32_t id) const;
 
  private:
+  const JXProfileItem* FirstItem(std::int32_t id) const;
+
   const CJXXProfile* profile_ = nullptr;
+  bool firstMirrorsSecond_ = false;
 };
 
 class CJXXlate {
@@ -268,6 +271,9 @@ class CJXXlate {
  private:
   CJXXSdkData* owner_;
   std::vector<char> fieldBuffer_;  // values read outside the write pass
+  mutable char appName_[10] = {};
+  mutable char formName_[26] = {};
+  mutable char enginePath_[MAX_PATH] = {};
   std::int32_t reserved_ = 0;
   CJXXConfig config_;
   std::int32_t version_[3] = {};
