@@ -57,7 +57,7 @@ constexpr InternalField kInternalFields[] = {
     {kJxRepeatExclField, kJxKindRepeatExclusions, 1},
     {kJxRecordIdField, kJxKindRecordId, 0},
     {kJxUniqueIdField, kJxKindUniqueId, 0},
-    {kJxSubTypeField, kJxKindSubType, 0},
+    {kJxSubtypeField, kJxKindSubType, 0},
     {kJxDeltaField, kJxKindDelta, 0},
 };
 

@@ -9,6 +9,8 @@
 #include "contracts/jx_context.h"
 #include "contracts/jx_repeat.h"
 #include "contracts/jx_status.h"
+#include "sdk/driver/jx_driver.h"
+#include "sdk/repeat/repeat_entry.h"
 #include "sdk/transfer/trans_state.h"
 
 namespace tess::sdk::transfer {
@@ -38,10 +40,3 @@ struct LocalRule {
 };
 
 }  // namespace tess::sdk::transfer
-
-// The repeat fields of the current record through the field library.
-JXStatus JXGetRepeat(JXEnvContext* context, JXRepeatRule* rule);
-JXStatus JXPutRepeat(JXEnvContext* context, const JXRepeatRule* rule, const char* startField,
-                     const char* endField);
-// The fan-out of a repeating record through the field library, one plain record per occurrence.
-JXStatus JXFanOutRepeat(JXEnvContext* context, const JXRepeatRule* rule, int cap);

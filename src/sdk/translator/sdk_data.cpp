@@ -119,7 +119,7 @@ JXStatus CJXXSdkData::BindHandles(JXTransState* st) {
       startTimeField_ = field;
     else if ((field->flags & kJxFieldSubtypeMarker) && !markerField_)
       markerField_ = field;
-    else if (std::strcmp(field->name, kJxSubTypeField) == 0 && !subtypeField_)
+    else if (std::strcmp(field->name, kJxSubtypeField) == 0 && !subtypeField_)
       subtypeField_ = field;
   }
   return kJxOk;

@@ -123,7 +123,7 @@ JXStatus CJXXSdkData::EndRead(JXEnvContext* ctx, JXTransState*) {
   if (status == kJxOk) {
     if (!valueDelivered_ && recordKind_ != kJxRecordDeleted) return kSkip;
     if (eventSubType_ && !startTimePresent_ && !markerPresent_)
-      JXFldPut(ctx, kJxSubTypeField, kUntimedSubtype, sizeof kUntimedSubtype - 1);
+      JXFldPut(ctx, kJxSubtypeField, kUntimedSubtype, sizeof kUntimedSubtype - 1);
     return kJxOk;
   }
   if (status == kJxSkipRecord) return kSkip;
