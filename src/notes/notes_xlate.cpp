@@ -145,7 +145,7 @@ JXStatus C_LotusNotes_Xlate::GotoRecord(std::int32_t* recordKind, const char* id
   return kJxOk;
 }
 
-JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, const char* uniqueId, const char*) {
+JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, char* uniqueId, char*) {
   composePending_ = 1;
   postedDateSet_ = postedTimeSet_ = 0;
   writeAction_ = action;
@@ -170,15 +170,11 @@ JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, const char* uniqu
   return result;
 }
 
-JXStatus C_LotusNotes_Xlate::CommitWrite(std::int16_t action, const char* uniqueId, const char* recordId) {
+JXStatus C_LotusNotes_Xlate::CommitWrite(std::int16_t action, char* uniqueId, char* recordId) {
   if (composePending_) ComposeAll();
   JXStatus result = kJxOk;
-  const auto takeId = [this](const std::string& id) {
-    if (JXTransState* state = State()) {
-      copyText(state->szUniqueId, id.substr(0, kJxMaxRecordText));
-      state->cbUniqueId = static_cast<std::int32_t>(std::strlen(state->szUniqueId));
-      state->bHasUniqueId = 1;
-    }
+  const auto takeId = [uniqueId](const std::string& id) {
+    if (uniqueId) copyText({uniqueId, kJxIdTextSize}, id.substr(0, kJxMaxRecordText));
   };
   std::string newId;
   switch (action) {
@@ -395,12 +391,16 @@ void C_LotusNotes_Xlate::ResetRuleValues() { startDay_ = startTime_ = endDay_ = 
 
 }  // namespace tess::notes
 
-CJXXlate* CreateTranslator(CJXXSdkData* owner, std::int32_t, std::int32_t, std::int32_t) {
+namespace tess::notes {
+
+CJXXlate* CreateNotesTranslator(CJXXSdkData* owner) {
   static const bool localeSet = std::setlocale(LC_ALL, ".ACP") != nullptr;
   (void)localeSet;
   try {
-    return std::make_unique<tess::notes::C_LotusNotes_Xlate>(owner).release();
+    return std::make_unique<C_LotusNotes_Xlate>(owner).release();
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
+
+}  // namespace tess::notes

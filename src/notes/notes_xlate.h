@@ -18,6 +18,10 @@ namespace tess::notes {
 
 inline constexpr std::size_t kResultLimit = 32000;
 
+// The translator of every export, import and session call; null when memory fails. Sets the C
+// locale to the system code page once per process.
+CJXXlate* CreateNotesTranslator(CJXXSdkData* owner);
+
 class C_LotusNotes_Xlate : public CJXXlate {
  public:
   explicit C_LotusNotes_Xlate(CJXXSdkData* owner);
@@ -31,8 +35,8 @@ class C_LotusNotes_Xlate : public CJXXlate {
   JXStatus EndImport(JXStatus runResult, std::int32_t* stamp) override;
   JXStatus ReadNextRecord(std::int32_t* recordKind, std::string& id, std::string& name) override;
   JXStatus EndReadRecord() override;
-  JXStatus PrepareWrite(std::int16_t action, const char* uniqueId, const char* recordId) override;
-  JXStatus CommitWrite(std::int16_t action, const char* uniqueId, const char* recordId) override;
+  JXStatus PrepareWrite(std::int16_t action, char* uniqueId, char* recordId) override;
+  JXStatus CommitWrite(std::int16_t action, char* uniqueId, char* recordId) override;
   JXStatus RemoveRecord(const char* uniqueId, const char* recordId) override;
   JXStatus GetFieldValue(CJXXField* handle, std::string& text) override;
   JXStatus PutFieldValue(CJXXField* handle, const char* value) override;
