@@ -28,6 +28,17 @@ constexpr FormulaRow kFormulas[] = {
     {"Memo", "Form=\"Memo\"", "Form=\"Memo\""},
 };
 
+const char* defaultForm(int category, int subtype) {
+  switch (category) {
+    case kCategoryAddress: return subtype == 0 ? "Person" : "Company";
+    case kCategoryCalendar: return "Appointment";
+    case kCategoryToDo: return "Task";
+    case kCategoryJournal: return "JournalEntry";
+    case kCategoryEmail: return "Memo";
+    default: return nullptr;
+  }
+}
+
 // Walk steps of the error trace.
 constexpr int kStepBeforeNote = 0;
 constexpr int kStepNoteTaken = 1;
@@ -46,8 +57,10 @@ JXStatus C_LotusNotes_Access::GetRecordCount(std::int32_t* count, const char* fo
     ThrowAllErrorsGuard guard;
     LNDatetime since;
     if (syncKind_ == kSyncFast) DatetimeFromTimeValue(global->sinceTime, since);
+    // The engine's form names the notes to select; without one the category's own form does.
+    const char* wanted = form && *form ? form : defaultForm(category_, subtype_);
     for (const FormulaRow& row : kFormulas)
-      if (form && std::string_view(form) == row.form) formula_ = plainPerson_ ? row.formula : row.cardFormula;
+      if (wanted && std::string_view(wanted) == row.form) formula_ = plainPerson_ ? row.formula : row.cardFormula;
     if (global->verbosity & kTraceDatabase) {
       JXUTTrace0(syncKind_ == kSyncFast ? ("LNTrace: Fast SyncDate = " + since.GetText().str()).c_str()
                                         : "LNTrace: Slow Sync");

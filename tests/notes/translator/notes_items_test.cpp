@@ -111,9 +111,12 @@ TEST_F(NotesItems, AMultiDayEntryIsADurationRule) {
 
   RepeatRule back{};
   ASSERT_EQ(access.GetDurationRepeat(&back), kJxOk);
-  EXPECT_EQ(back.start, 36981);
-  EXPECT_EQ(back.stop, 36983);
-  EXPECT_EQ(back.duration, 3);
+  // Packed members are copied before they are compared.
+  const std::int32_t start = back.start, stop = back.stop;
+  const std::int16_t duration = back.duration;
+  EXPECT_EQ(start, 36981);
+  EXPECT_EQ(stop, 36983);
+  EXPECT_EQ(duration, 3);
   access.deleteField("Duration");
   EXPECT_EQ(access.GetDurationRepeat(&back), -1);
 }

@@ -162,6 +162,7 @@ TEST_F(NotesSettingsImport, TakesThePasswordOnceAndScramblesIt) {
 
 TEST_F(NotesSettingsImport, AnEmptyOrUndecryptablePasswordClearsTheStoredOne) {
   std::filesystem::create_directories(configDir() / "jsmith.cfg");
+  notes::setNotesConfigDir(configDir().string() + "\\");
   for (const std::string& stored : {std::string(), encrypted("secret", "another phrase")}) {
     config().write("Settings", "Password", "0011223344556677");
     user().write("TV Settings", "Force Load", "1");
