@@ -35,7 +35,8 @@ namespace tess::notes {
 constexpr std::int32_t kFolderFlagInbox = 0x100;
 constexpr std::int32_t kFolderFlagOutbox = 0x200;
 
-void SetFolderRequest(C_LotusNotes_Access& access, std::int32_t target, std::int32_t flags, std::int32_t source) {
+void SetFolderRequest(C_LotusNotes_Access& access, std::int32_t target, std::int32_t flags,
+                      std::int32_t source) {
   access.folderRequest.targetFolder = target;
   access.folderRequest.sourceFolder = source;
   access.folderRequest.sendFlag = (flags & kFolderFlagOutbox) != 0;

@@ -15,7 +15,8 @@ class C_LotusNotes_Access;
 class C_LotusNotes_Xlate;
 
 JXStatus VerifyEmailFolders(C_LotusNotes_Access& access, int mode);
-JXStatus ScanEmailFolders(C_LotusNotes_Access& access, bool slow, FolderMap* folders, C_LotusNotes_Xlate* translator);
+JXStatus ScanEmailFolders(C_LotusNotes_Access& access, bool slow, FolderMap* folders,
+                          C_LotusNotes_Xlate* translator);
 bool IsValidEmailForm(const LNString& form);
 void ReadFlagInsertCommitted(C_LotusNotes_Access& access, const LNNote& note);
 void ReadFlagRemove(C_LotusNotes_Access& access, NOTEID note);
@@ -27,7 +28,8 @@ JXStatus EmailPutRecord(C_LotusNotes_Access& access);
 namespace tess::notes {
 
 // The email store's side of an import and of a record.
-void SetFolderRequest(C_LotusNotes_Access& access, std::int32_t target, std::int32_t flags, std::int32_t source);
+void SetFolderRequest(C_LotusNotes_Access& access, std::int32_t target, std::int32_t flags,
+                      std::int32_t source);
 void ClearRecipientList(C_LotusNotes_Access& access);
 JXStatus StartEmailImport(C_LotusNotes_Access& access);
 JXStatus EndEmailImport(C_LotusNotes_Access& access);

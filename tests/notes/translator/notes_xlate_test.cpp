@@ -11,6 +11,7 @@
 #include "notes_session_fixture.h"
 #include "sdk/driver/jx_driver.h"
 #include "sdk/translator/sdk_glue.h"
+#include "support/notes_translator_call.h"
 
 CJXXlate* CreateTranslator(CJXXSdkData* owner, std::int32_t, std::int32_t, std::int32_t) {
   return tess::notes::CreateNotesTranslator(owner);
@@ -21,54 +22,19 @@ namespace tess::test {
 namespace {
 
 using notes::C_LotusNotes_Xlate;
-constexpr std::int16_t kNotesApplication = 128;
 
-// One translator call as the glue makes it: a context, a state and the data source.
-struct Call {
-  Call(std::int16_t callKind, std::int16_t category, std::int32_t since = 0) {
-    ctx = std::make_unique<JXEnvContext>();
-    std::memset(ctx.get(), 0, sizeof(JXEnvContext));
-    ctx->callKind = callKind;
-    ctx->category = category;
-    ctx->firstAppId = ctx->secondAppId = kNotesApplication;
-    ctx->sessionMode = 2;
-    copyText(ctx->engineDir, (testDir() / "config").string());
-    copyText(ctx->optionDir, testDir().string());
-    copyText(ctx->translatorName, "data");
-    copyText(ctx->exportingAppShortName, "JXX_LNTS");
-    copyText(ctx->importingAppShortName, "JXX_LNTS");
-    JXTransStateInit(&state);
-    data = std::make_unique<CJXXSdkData>(ctx.get(), &state);
-    xlate = std::make_unique<C_LotusNotes_Xlate>(data.get());
-    char lineBreak[3] = {};
-    EXPECT_EQ(xlate->Open(callKind, category, 0, lineBreak), kJxOk);
+struct Call : NotesTranslatorCall {
+  Call(std::int16_t callKind, std::int16_t category) : NotesTranslatorCall(testDir(), callKind, category) {
+    EXPECT_EQ(openResult, kJxOk);
     EXPECT_STREQ(lineBreak, "\n");
-    (void)since;
   }
-  ~Call() {
-    xlate.reset();
-    data.reset();
-  }
-  std::unique_ptr<JXEnvContext> ctx;
-  JXTransState state{};
-  std::unique_ptr<CJXXSdkData> data;
-  std::unique_ptr<C_LotusNotes_Xlate> xlate;
 };
-
-struct Field {
-  Field(const char* name, char type = 'A') {
-    copyText(desc.name, name);
-    copyText(desc.label, name);
-    desc.type = type;
-    handle.SetRecord(&desc);
-  }
-  JXFieldDesc desc{};
-  CJXXField handle;
-};
+using Field = NotesField;
 
 // The engine's type letter of the fields these tests read.
 char typeOf(std::string_view name) {
-  for (const auto& [field, type] : {std::pair{"CalendarDate", 'D'}, {"CalendarDateTime", 'T'}, {"EndDate", 'D'}})
+  for (const auto& [field, type] :
+       {std::pair{"CalendarDate", 'D'}, {"CalendarDateTime", 'T'}, {"EndDate", 'D'}})
     if (name == field) return type;
   return 'A';
 }
@@ -114,8 +80,8 @@ class NotesTranslator : public NotesPluginSession {
     std::int32_t kind;
     std::map<std::string, std::string> values;
   };
-  std::vector<Read> exportAll(std::int16_t category, std::initializer_list<const char*> names, std::int32_t since = 0,
-                              std::int32_t* syncKind = nullptr) {
+  std::vector<Read> exportAll(std::int16_t category, std::initializer_list<const char*> names,
+                              std::int32_t since = 0, std::int32_t* syncKind = nullptr) {
     Call call(kJxCallKindExport, category);
     std::int32_t count = 0, kind = since ? kJxSyncChanges : kJxSyncFull;
     EXPECT_EQ(call.xlate->BeginExport(&count, &kind, since), kJxOk);
@@ -204,8 +170,8 @@ TEST_F(NotesTranslator, CalendarEntriesTakeTheirTypeFromTheirStart) {
     EXPECT_EQ(call.xlate->BeginImport(), kJxOk);
     char unique[kJxIdTextSize] = {}, record[kJxIdTextSize] = {};
     EXPECT_EQ(call.xlate->PrepareWrite(kJxWriteAdd, unique, record), kJxOk);
-    Field subject("Subject"), date("CalendarDate", 'D'), start("CalendarDateTime", 'T'), end("EndDateTime", 'T'),
-        type("AppointmentType"), alarm("$Alarm", 'B');
+    Field subject("Subject"), date("CalendarDate", 'D'), start("CalendarDateTime", 'T'),
+        end("EndDateTime", 'T'), type("AppointmentType"), alarm("$Alarm", 'B');
     call.xlate->PutFieldValue(&subject.handle, "Review");
     call.xlate->putCalendarDate(&date.handle, "20010314");
     call.xlate->putCalendarDateTime(&start.handle, time);
