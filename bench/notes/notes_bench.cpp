@@ -55,7 +55,7 @@ void writeBook(const std::string& name, int contacts) {
 bool beginSession(const std::string& book) {
   tess::notes::EndNotesSession();
   tess::ProfileFile((gRoot / "config" / "JXX_LNTS.CFG").string()).write("Settings", "NamesDatabase", book);
-  std::int32_t value = 0;
+  void* value = nullptr;
   return tess::notes::BeginNotesSession(nullptr, {(gRoot / "config").string(), (gRoot / "data").string()},
                                         &value) == kJxOk;
 }

@@ -323,10 +323,7 @@ JXStatus C_LotusNotes_Xlate::BeginSession(void** session) {
   if (GetConfigDir(buffer, MAX_PATH)) folders.configDir = buffer;
   char data[MAX_PATH] = {};
   if (GetDataDir(data, MAX_PATH - 1)) folders.dataDir = data;
-  std::int32_t value = 0;
-  const JXStatus begun = BeginNotesSession(this, folders, &value);
-  if (session) *session = reinterpret_cast<void*>(static_cast<std::intptr_t>(value));
-  return begun;
+  return BeginNotesSession(this, folders, session);
 }
 
 JXStatus C_LotusNotes_Xlate::EndSession(void*) { return EndNotesSession(); }

@@ -112,11 +112,10 @@ C_LotusNotes_Global::~C_LotusNotes_Global() {
 
 LNNotesSession& C_LotusNotes_Global::session() const { return *gSession; }
 
-JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& folders,
-                           std::int32_t* sessionValue) {
+JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& folders, void** sessionValue) {
   // 1-2: the plug-in's folder, and whether it is installed for a server.
   const HMODULE module = pluginModuleHandle();
-  if (sessionValue) *sessionValue = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(module));
+  if (sessionValue) *sessionValue = module;
   const std::string pluginDir = pluginDirectory();
   const bool serverMode = JXFileExists((pluginDir + kServerSwitch).c_str()) != 0;
 

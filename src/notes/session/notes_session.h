@@ -106,8 +106,8 @@ struct SessionFolders {
   std::optional<std::string> dataDir;
 };
 
-JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& folders,
-                           std::int32_t* sessionValue);
+// The session value handed back is the plug-in's module handle.
+JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& folders, void** sessionValue);
 JXStatus EndNotesSession();
 JXStatus NotesServerStartup();
 JXStatus NotesServerShutdown();

@@ -42,7 +42,7 @@ class NotesPluginSession : public ::testing::Test {
   }
 
   JXStatus begin() {
-    std::int32_t value = 0;
+    void* value = nullptr;
     return notes::BeginNotesSession(nullptr, {configDir().string(), dataDir().string()}, &value);
   }
 

@@ -72,7 +72,7 @@ TEST_F(NotesSessionStart, FailsWithoutANotesIniADataFolderOrASession) {
   EXPECT_EQ(notesGlobal(), nullptr);
 
   config().write("Settings", "NotesINI", notesDir().string());
-  std::int32_t value = 0;
+  void* value = nullptr;
   EXPECT_EQ(notes::BeginNotesSession(nullptr, {configDir().string(), std::nullopt}, &value),
             kJxCannotComplete);
   EXPECT_EQ(notesGlobal(), nullptr);
