@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/bounded_text.h"
+#include "notes/notes_map_table.h"
 #include "notes/notes_xlate.h"
 #include "notes/session/notes_status.h"
 #include "notes_session_fixture.h"
@@ -33,8 +34,15 @@ using Field = NotesField;
 
 // The engine's type letter of the fields these tests read.
 char typeOf(std::string_view name) {
-  for (const auto& [field, type] :
-       {std::pair{"CalendarDate", 'D'}, {"CalendarDateTime", 'T'}, {"EndDate", 'D'}})
+  for (const auto& [field, type] : {std::pair{"CalendarDate", 'D'},
+                                    {"CalendarDateTime", 'T'},
+                                    {"EndDate", 'D'},
+                                    {"EndDateTime", 'T'},
+                                    {"DueDateTime", 'D'},
+                                    {"StartDateTime", 'D'},
+                                    {"DUESTATE", 'B'},
+                                    {"Importance", 'N'},
+                                    {"$Alarm", 'B'}})
     if (name == field) return type;
   return 'A';
 }
@@ -60,18 +68,43 @@ class NotesTranslator : public NotesPluginSession {
 
   // Writes one record: each pair is a field name and its value; returns the new record's id.
   std::string add(std::int16_t category, std::initializer_list<std::pair<const char*, const char*>> values) {
+    return write(category, kJxWriteAdd, "", values);
+  }
+
+  // Writes one record (added, or changed by its id) as the glue does: each field through its
+  // special handler when it has one, else through the ordinary put. Returns the record's id.
+  std::string write(std::int16_t category, std::int16_t action, const std::string& id,
+                    std::initializer_list<std::pair<const char*, const char*>> values) {
     Call call(kJxCallKindImport, category);
     EXPECT_EQ(call.xlate->BeginImport(), kJxOk);
     char unique[kJxIdTextSize] = {}, record[kJxIdTextSize] = {};
-    EXPECT_EQ(call.xlate->PrepareWrite(kJxWriteAdd, unique, record), kJxOk);
+    copyText(unique, id);
+    EXPECT_EQ(call.xlate->PrepareWrite(action, unique, record), kJxOk);
     for (const auto& [name, value] : values) {
-      Field field(name);
-      EXPECT_EQ(call.xlate->PutFieldValue(&field.handle, value), kJxOk) << name;
+      Field field(name, typeOf(name));
+      const JXXHandlerEntry* entry = handlerOf(name);
+      const JXStatus put = entry && entry->put ? (call.xlate.get()->*entry->put)(&field.handle, value)
+                                               : call.xlate->PutFieldValue(&field.handle, value);
+      EXPECT_EQ(put, kJxOk) << name;
     }
-    EXPECT_EQ(call.xlate->CommitWrite(kJxWriteAdd, unique, record), kJxOk);
+    EXPECT_EQ(call.xlate->CommitWrite(action, unique, record), kJxOk);
     std::int32_t stamp = 0;
     EXPECT_EQ(call.xlate->EndImport(kJxOk, &stamp), kJxOk);
     return unique;
+  }
+
+  static const JXXHandlerEntry* handlerOf(std::string_view name) {
+    for (const JXXHandlerEntry* entry = notes::kNotesMapTable; entry->name; ++entry)
+      if (name == entry->name) return entry;
+    return nullptr;
+  }
+
+  void remove(std::int16_t category, const std::string& id) {
+    Call call(kJxCallKindImport, category);
+    ASSERT_EQ(call.xlate->BeginImport(), kJxOk);
+    ASSERT_EQ(call.xlate->RemoveRecord(id.c_str(), ""), kJxOk);
+    std::int32_t stamp = 0;
+    call.xlate->EndImport(kJxOk, &stamp);
   }
 
   // The records of a category: id, kind and the values of the named fields.
@@ -96,7 +129,11 @@ class NotesTranslator : public NotesPluginSession {
       if (record.kind != kJxRecordDeleted)
         for (const char* field : names) {
           Field f(field, typeOf(field));
-          EXPECT_EQ(call.xlate->GetFieldValue(&f.handle, record.values[field]), kJxOk) << field;
+          const JXXHandlerEntry* entry = handlerOf(field);
+          const JXStatus got = entry && entry->get
+                                   ? (call.xlate.get()->*entry->get)(&f.handle, record.values[field])
+                                   : call.xlate->GetFieldValue(&f.handle, record.values[field]);
+          EXPECT_EQ(got, kJxOk) << field;
         }
       records.push_back(record);
     }
@@ -203,6 +240,95 @@ TEST_F(NotesTranslator, CalendarEntriesTakeTheirTypeFromTheirStart) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].values.at("Subject"), "Review");
   EXPECT_EQ(records[0].values.at("CalendarDate"), "20010314");
+}
+
+TEST_F(NotesTranslator, EachCategoryIsWrittenReadBackChangedAndDeletedInSlowAndFastExports) {
+  using Values = std::map<std::string, std::string>;
+  const struct {
+    std::int16_t category;
+    std::initializer_list<std::pair<const char*, const char*>> written;
+    Values read;
+  } cases[] = {
+      {notes::kCategoryAddress,
+       {{"LastName", "Doe"}, {"FirstName", "Jane"}, {"MailAddress", "jane@example.org"}},
+       {{"LastName", "Doe"}, {"FirstName", "Jane"}, {"MailAddress", "jane@example.org"}}},
+      {notes::kCategoryCalendar,
+       {{"Subject", "Review"},
+        {"CalendarDate", "20010314"},
+        {"CalendarDateTime", "0930"},
+        {"EndDateTime", "1030"},
+        {"AppointmentType", ""},
+        {"Body", "Bring the figures\nand the plan"}},
+       {{"Subject", "Review"},
+        {"CalendarDate", "20010314"},
+        {"CalendarDateTime", "0930"},
+        {"EndDateTime", "1030"},
+        {"Body", "Bring the figures\nand the plan"}}},
+      {notes::kCategoryToDo,
+       {{"Subject", "Call Bob"}, {"DueDateTime", "20010320"}, {"DUESTATE", "0"}, {"Importance", "1"}},
+       {{"Subject", "Call Bob"}, {"DueDateTime", "20010320"}, {"DUESTATE", "0"}, {"Importance", "1"}}},
+      {notes::kCategoryJournal,
+       {{"Subject", "Day one"}, {"Body", "Rain"}},
+       {{"Subject", "Day one"}, {"Body", "Rain"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.category);
+    const char* key = c.category == notes::kCategoryAddress ? "LastName" : "Subject";
+    const std::string id = add(c.category, c.written);
+    std::vector<const char*> names;
+    for (const auto& [name, value] : c.read) names.push_back(name.c_str());
+    const auto readAll = [&](std::int32_t since = 0) {
+      Call call(kJxCallKindExport, c.category);
+      std::int32_t count = 0, kind = since ? kJxSyncChanges : kJxSyncFull;
+      EXPECT_EQ(call.xlate->BeginExport(&count, &kind, since), kJxOk);
+      std::vector<Read> records;
+      std::string unused;
+      for (Read record; call.xlate->ReadNextRecord(&record.kind, record.id, unused) == kJxOk; record = {}) {
+        for (const char* name : names) {
+          Field f(name, typeOf(name));
+          const JXXHandlerEntry* entry = handlerOf(name);
+          std::string& text = record.values[name];
+          if (record.kind != kJxRecordDeleted)
+            entry && entry->get ? (call.xlate.get()->*entry->get)(&f.handle, text)
+                                : call.xlate->GetFieldValue(&f.handle, text);
+          if (text.empty()) record.values.erase(name);
+        }
+        records.push_back(record);
+      }
+      call.xlate->EndExport(kJxOk);
+      return records;
+    };
+    auto records = readAll();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].id, id);
+    EXPECT_EQ(records[0].values, c.read);
+
+    write(c.category, kJxWriteChange, id, {{key, "Changed"}});
+    records = readAll();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].values[key], "Changed");
+
+    beginSession();  // the next session: its exports may be fast ones
+    write(c.category, kJxWriteChange, id, {{key, "Again"}});
+    // A fast export also reports the deletion stubs of the other kinds of note in the database.
+    const auto ours = [&](std::int32_t since) {
+      std::vector<Read> found;
+      for (const Read& record : readAll(since))
+        if (record.id == id) found.push_back(record);
+      return found;
+    };
+    records = ours(983440800);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].kind, kJxRecordChanged);
+    EXPECT_EQ(records[0].values[key], "Again");
+
+    remove(c.category, id);
+    EXPECT_TRUE(readAll().empty());
+    records = ours(983440800);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].kind, kJxRecordDeleted);
+    beginSession();
+  }
 }
 
 TEST_F(NotesTranslator, UpdateFieldsHandsTheLabelsBackUnchanged) {
