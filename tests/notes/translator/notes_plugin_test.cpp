@@ -82,6 +82,34 @@ TEST_F(NotesPlugin, AFailedSessionStartIsReported) {
   EXPECT_EQ(entry<BeginSession>("JXBeginSession")(&r, &session), kJxNotesIniMissing);
 }
 
+// A plug-in folder with the server switch in it: the session reads the server settings.
+TEST_F(NotesPlugin, BesideTheServerSwitchItNeedsTheServerSettings) {
+  const auto folder = testDir() / "server";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(testDir() / "data");
+  plugin.reset();
+  std::filesystem::copy_file(binDir() / "jxx_LNts.fil", folder / "jxx_LNts.fil");
+  writeFile(folder / "Calverd.dll", "");
+  ProfileFile((folder / "jxoptcfg.cfg").string()).write("Lotus_Notes", "Password", "0011223344556677");
+  plugin.reset(::LoadLibraryA((folder / "jxx_LNts.fil").string().c_str()));
+  ASSERT_TRUE(plugin);
+
+  JXBeginSessionRequest r = request();
+  void* session = nullptr;
+  config().write("Settings", "ServerName", "Hub");
+  config().write("Settings", "UserName", "John Smith");
+  EXPECT_EQ(entry<BeginSession>("JXBeginSession")(&r, &session), kJxConfigIncomplete);
+  const ProfileFile addIn((configDir() / "jxx_lnts_pwd.cfg").string());
+  EXPECT_TRUE(equalsNoCase(addIn.read("Pwd_Params", "pwdFile", ""), (folder / "jxoptcfg.cfg").string()));
+  EXPECT_EQ(addIn.read("Pwd_Params", "pwdSect", ""), "Lotus_Notes");
+  entry<EndSession>("JXEndSession")(&session);
+
+  config().write("Settings", "CanonicalName", "CN=John Smith/O=Acme");
+  config().write("Settings", "PublicAddressBook", "names.nsf");
+  EXPECT_EQ(entry<BeginSession>("JXBeginSession")(&r, &session), kJxOk) << error1;
+  EXPECT_EQ(entry<EndSession>("JXEndSession")(&session), kJxOk);
+}
+
 TEST_F(NotesPlugin, HandsAFieldListBackWithItsLabels) {
   HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * sizeof(JXFieldDesc));
   auto* descs = static_cast<JXFieldDesc*>(::GlobalLock(block));
