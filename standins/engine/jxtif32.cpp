@@ -44,6 +44,7 @@ struct Store {
   bool loaded = false;
   std::vector<Record> records;
   Record pending;
+  bool assembling = false;  // from InitRecord to PutRecord, reads see the record being assembled
   std::int32_t cursor = -1;
   // Held by the engine:
   bool engine = false;
@@ -101,6 +102,7 @@ JXStatus putRecord() {
   else
     s.records.push_back(s.pending);
   s.pending.clear();
+  s.assembling = false;
   return kJxEngineRecordStored;
 }
 
@@ -145,6 +147,10 @@ std::optional<Record> recordFromJson(const nlohmann::json& fields) {
 
 const std::string* currentValue(const char* name) {
   Store& s = store();
+  if (name && s.assembling) {
+    const auto found = s.pending.find(name);
+    return found == s.pending.end() ? nullptr : &found->second;
+  }
   if (!name || s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.records.size()) return nullptr;
   const auto& record = s.records[static_cast<std::size_t>(s.cursor)];
   const auto found = record.find(name);
@@ -297,6 +303,7 @@ extern "C" JXStatus __stdcall StandinJXTIFInit(JXEnvContext*, Word, Word) {
 extern "C" JXStatus __stdcall StandinJXTIFInitRecord(JXEnvContext*) {
   if (failing(25)) return kJxCannotWriteRecord;
   store().pending.clear();
+  store().assembling = true;
   return ok();
 }
 extern "C" JXStatus __stdcall StandinJXTIFItemIsRecurring(JXEnvContext*) {
@@ -454,6 +461,7 @@ extern "C" std::int32_t __stdcall JxEngineLoad(const char* text) {
     return -1;
   }
   s.cursor = -1;
+  s.assembling = false;
   s.written.clear();
   s.outcomes.clear();
   s.features.clear();
