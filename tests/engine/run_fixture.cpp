@@ -20,7 +20,8 @@ namespace tess::test {
 namespace {
 
 constexpr std::uint32_t kDbId = 815;
-constexpr std::int16_t kPc = 3;  // the id the engine gives "Lotus Organizer 97" in tables.vrb
+// The ids the engine gives "Lotus Organizer 97" and its contacts in tables.vrb.
+constexpr std::int16_t kPc = 133, kPcContacts = 6;
 
 // The double's records: a JSON file of the application's own.
 class DoubleStore final : public PcStore {
@@ -82,8 +83,8 @@ void writeTables(const std::filesystem::path& path) {
   std::string error;
   auto model = standins::tablesFromJson(readFile(binDir() / "phone_tables.json"), &error);
   ASSERT_TRUE(model) << error;
-  model->applications.push_back({kPc, "Test PC", {{1, 3, 0}}});
-  standins::TablesFieldList contacts{kPc, 1, 3, "PC contacts", {}};
+  model->applications.push_back({kPc, "Test PC", {{kPcContacts, 3, 0}}});
+  standins::TablesFieldList contacts{kPc, kPcContacts, 3, "PC contacts", {}};
   contacts.fields = {standins::fieldDesc("Name", 'A', 21020, 1, 80, kJxFieldKey),
                      standins::fieldDesc("First", 'A', 21035, 1, 80),
                      standins::fieldDesc("Notes", 'A', 21250, 1, 2000, kJxFieldJoinWithLineBreak),

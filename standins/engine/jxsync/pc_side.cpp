@@ -5,6 +5,7 @@
 
 #include "base/bounded_text.h"
 #include "contracts/jx_session.h"
+#include "entries.h"
 #include "store_exchange.h"
 
 namespace tess::jxsync {
@@ -34,6 +35,8 @@ constexpr char kDelta[] = "_Delta";
 constexpr char kLineBreakMark = '\x1f';
 
 using EntryFn = JXStatus(__stdcall*)(JXEnvContext*);
+using BeginSessionFn = JXStatus(__stdcall*)(JXBeginSessionRequest* request, void** session);
+using EndSessionFn = JXStatus(__stdcall*)(void** session);
 using HoldFn = void(__stdcall*)(std::int32_t);
 using LoadFn = std::int32_t(__stdcall*)(const char*);
 using DumpFn = std::int32_t(__stdcall*)(char*, std::int32_t);
@@ -86,7 +89,7 @@ PcSide::PcSide(const RunSettings& run, const PcApplication& app, std::string dat
 
 PcSide::~PcSide() {
   if (sessionOpen_) {
-    if (auto end = entryOf<JXEndSessionFn>(plugIn_, "JXEndSession", "JXEndSession@4")) end(&session_);
+    if (auto end = entryOf<EndSessionFn>(plugIn_, "JXEndSession", "JXEndSession@4")) end(&session_);
   }
   if (store_) {
     if (auto hold = entryOf<HoldFn>(store_, "JxEngineHold", nullptr)) hold(0);
@@ -112,15 +115,17 @@ JXStatus PcSide::open() {
     return kJxInterfaceNotLoaded;
   entryOf<HoldFn>(store_, "JxEngineHold", nullptr)(1);
 
-  if (auto begin = entryOf<JXBeginSessionFn>(plugIn_, "JXBeginSession", "JXBeginSession@8")) {
+  if (auto begin = entryOf<BeginSessionFn>(plugIn_, "JXBeginSession", "JXBeginSession@8")) {
     auto request = std::make_unique<JXBeginSessionRequest>();
     std::memset(request.get(), 0, sizeof *request);
     copyText(request->engineDir, run_.engineDir);
     copyText(request->dataFile, dataFile_);
-    request->applicationId = app_.id;
-    request->engineWindow = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(run_.engineWindow));
+    request->firstAppId = app_.id;
+    request->engineWindow = run_.engineWindow;
     request->sessionMode = kSessionSynchronise;
     copyText(request->translatorName, app_.shortName);
+    request->errorText1 = errorTexts_[0];
+    request->errorText2 = errorTexts_[1];
     request->optionDirOn = 1;
     copyText(request->optionDir, run_.dataFolder);
     const JXStatus began = begin(request.get(), &session_);
@@ -145,6 +150,9 @@ void PcSide::fill(Context& c, bool exporting) {
   x.userFilterId = kNoUserFilter;
   x.phase = kJxPhaseStart;
   x.firstAppId = app_.id;
+  x.secondAppId = kPhoneApplication;
+  x.firstSectionId = app_.section;
+  x.secondSectionId = phoneSectionOf(static_cast<std::int16_t>(recordType_));
   copyText(x.lineBreak, "\r\n");
   copyText(x.sessionLogPath, run_.sessionLogPath);
   x.sessionLogFile = run_.sessionLog;

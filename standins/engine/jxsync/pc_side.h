@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contracts/jx_context.h"
+#include "contracts/jx_session.h"
 #include "engine_map.h"
 #include "phone_side.h"
 #include "reconcile.h"
@@ -22,7 +23,8 @@ struct PcApplication {
   std::string shortName;  // of up to 8 characters
   std::string plugIn;     // file names tried in turn, beside the engine
   std::string alternatePlugIn;
-  std::int16_t id = 0;  // in tables.vrb
+  std::int16_t id = 0;       // in tables.vrb
+  std::int16_t section = 0;  // of the run's record type, in tables.vrb
 };
 
 struct RunSettings {
@@ -79,6 +81,7 @@ class PcSide {
   HMODULE store_ = nullptr;
   HMODULE messages_ = nullptr;
   void* session_ = nullptr;
+  char errorTexts_[2][kJxErrorTextSize] = {};
   bool sessionOpen_ = false;
 };
 

@@ -26,8 +26,6 @@ constexpr int kPhaseReadApplication = 20;
 constexpr int kPhaseWritePhone = 30;
 constexpr int kPhaseWriteApplication = 40;
 
-constexpr std::int16_t kPhoneApplication = 2;
-
 struct ErrorTextRow {
   int code;
   const char* text;
@@ -112,12 +110,14 @@ class Section {
 
   int run() {
     JXStatus status = kJxOk;
-    const MapSides sides{app_.id, static_cast<std::int16_t>(phoneSection()), kPhoneApplication,
-                         static_cast<std::int16_t>(phoneSection())};
+    const MapSides sides{app_.id, app_.sectionOf(entry_.sectionType), kPhoneApplication,
+                         phoneSectionOf(entry_.sectionType)};
     map_ = EngineMap::load(run_.tablesFolder, sides, &status);
     if (!map_) return fail(kErrorFieldMap, formatString("no field map (%d)", status));
 
-    PcApplication pcApp{app_.name, app_.shortName, app_.plugIn, app_.alternatePlugIn, app_.id};
+    PcApplication pcApp{app_.name,   app_.shortName,
+                        app_.plugIn, app_.alternatePlugIn,
+                        app_.id,     app_.sectionOf(entry_.sectionType)};
     pc_ = std::make_unique<PcSide>(run_.settings, pcApp, entry_.dataFile, entry_.sectionType, *map_);
     if (const JXStatus opened = pc_->open(); opened != kJxOk)
       return fail(opened == kJxInterfaceNotLoaded ? kErrorPlugIn : opened, "the translator did not start");
@@ -183,7 +183,6 @@ class Section {
     const DWORD off = 0;
     RegSetKeyValueA(HKEY_CURRENT_USER, kConnectionKey, name, REG_DWORD, &off, sizeof off);
   }
-  int phoneSection() const { return entry_.sectionType == 3 ? 1 : (entry_.sectionType == 4 ? 2 : 3); }
   bool cancelled() const { return run_.settings.cancelled && *run_.settings.cancelled; }
 
   void progress(int code, int value) {
