@@ -15,6 +15,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,8 +49,9 @@ struct Store {
   std::int32_t cursor = -1;
   // Held by the engine:
   bool engine = false;
-  std::vector<std::uint32_t> outcomeBits;                // one per record
-  std::vector<std::pair<std::int32_t, Record>> written;  // phase, record
+  std::vector<std::uint32_t> outcomeBits;                     // one per record
+  std::vector<std::optional<std::set<std::string>>> changed;  // per record; nothing: every field
+  std::vector<std::pair<std::int32_t, Record>> written;       // phase, record
   std::vector<Outcome> outcomes;
   std::vector<std::pair<std::intptr_t, std::intptr_t>> features;
   std::vector<std::pair<std::int32_t, std::intptr_t>> fanItems;
@@ -154,7 +156,10 @@ const std::string* currentValue(const char* name) {
   if (!name || s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.records.size()) return nullptr;
   const auto& record = s.records[static_cast<std::size_t>(s.cursor)];
   const auto found = record.find(name);
-  return found == record.end() ? nullptr : &found->second;
+  // Every record of the engine's set holds every field; one it was given no value for is empty.
+  static const std::string empty;
+  if (found == record.end()) return s.engine ? &empty : nullptr;
+  return &found->second;
 }
 
 // A pointer to the engine's copy of the value; with a limit of 0 or more the length is cut to it.
@@ -245,9 +250,13 @@ extern "C" JXStatus __stdcall StandinJXTIFFeatureSet(JXEnvContext*, Word a1, Wor
   if (store().engine) store().features.emplace_back(a1, a2);
   return ok();
 }
-extern "C" JXStatus __stdcall StandinJXTIFFieldChanged(JXEnvContext*, Word) {
+extern "C" JXStatus __stdcall StandinJXTIFFieldChanged(JXEnvContext*, Word a1) {
   if (failing(13)) return kJxCannotWriteRecord;
-  return ok();
+  const Store& s = store();
+  if (!s.engine || s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.changed.size()) return ok();
+  const auto& names = s.changed[static_cast<std::size_t>(s.cursor)];
+  const char* name = reinterpret_cast<const char*>(a1);
+  return !names || (name && names->count(name)) ? 1 : 0;
 }
 extern "C" JXStatus __stdcall StandinJXTIFGetAndCopyField(JXEnvContext*, Word a1, Word, Word a3, Word a4) {
   if (failing(14)) return kJxCannotWriteRecord;
@@ -449,15 +458,27 @@ extern "C" std::int32_t __stdcall JxEngineLoad(const char* text) {
   try {
     s.records.clear();
     s.outcomeBits.clear();
+    s.changed.clear();
     for (const auto& r : json) {
       auto record = recordFromJson(r.at("fields"));
       if (!record) throw std::invalid_argument("not hexadecimal");
       s.records.push_back(*record);
       s.outcomeBits.push_back(r.value("outcome", 0u));
+      std::optional<std::set<std::string>> names;
+      if (r.contains("changed")) {
+        names.emplace();
+        for (const auto& n : r.at("changed")) {
+          const auto name = fromHex(n.get<std::string>());
+          if (!name) throw std::invalid_argument("not hexadecimal");
+          names->insert(*name);
+        }
+      }
+      s.changed.push_back(names);
     }
   } catch (const std::exception&) {
     s.records.clear();
     s.outcomeBits.clear();
+    s.changed.clear();
     return -1;
   }
   s.cursor = -1;

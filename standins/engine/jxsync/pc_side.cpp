@@ -48,10 +48,17 @@ Fn entryOf(HMODULE module, const char* name, const char* decorated) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(p));
 }
 
-nlohmann::json storeRecord(const Fields& fields, std::uint32_t outcome) {
+// A record of the engine's set; `changed` names the fields a change writes (none given: all).
+nlohmann::json storeRecord(const Fields& fields, std::uint32_t outcome,
+                           const std::vector<std::string>* changed = nullptr) {
   nlohmann::json f = nlohmann::json::object();
   for (const auto& [name, value] : fields) f[toHex(name)] = toHex(value);
-  return {{"fields", f}, {"outcome", outcome}};
+  nlohmann::json record = {{"fields", f}, {"outcome", outcome}};
+  if (changed) {
+    record["changed"] = nlohmann::json::array();
+    for (const auto& name : *changed) record["changed"].push_back(toHex(name));
+  }
+  return record;
 }
 
 std::optional<Fields> fieldsFrom(const nlohmann::json& json) {
@@ -138,6 +145,8 @@ JXStatus PcSide::open() {
 void PcSide::fill(Context& c, bool exporting) {
   std::memset(&c, 0, sizeof c);
   JXEnvContext& x = c.context;
+  // The engine's records carry no subtypes, so there is nothing for the subtype filter to do.
+  x.runFlags = kJxRunSkipSubtypeFilter;
   copyText(x.engineDir, run_.engineDir);
   copyText(x.dataFile, dataFile_);
   copyText(x.firstAppName, app_.name);
@@ -271,7 +280,7 @@ std::optional<std::vector<PcWriteResult>> PcSide::write(const std::vector<PcWrit
     const std::uint32_t outcome = w.kind == PcWrite::kAdd
                                       ? kOutcomeAdd
                                       : (w.kind == PcWrite::kUpdate ? kOutcomeChange : kOutcomeDelete);
-    records.push_back(storeRecord(f, outcome));
+    records.push_back(storeRecord(f, outcome, w.kind == PcWrite::kUpdate ? &w.changed : nullptr));
   }
   for (const auto& id : acknowledge) records.push_back(storeRecord({{kUniqueId, id}}, kOutcomeAcknowledge));
   const std::string text = records.dump();

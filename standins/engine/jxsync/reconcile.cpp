@@ -64,26 +64,27 @@ class Planner {
         plan_.phone.push_back(
             {PhoneWrite::kUpdate, pair.phoneId, pair.pcId, *pcNow, changedFields(pair.pc, *pcNow)});
       } else if (phoneChanged && !pcChanged) {
-        plan_.pc.push_back(
-            {PcWrite::kUpdate, pair.pcId, pair.phoneId, mergedIntoPc(*pcNow, pair.phone, *phoneNow)});
+        plan_.pc.push_back({PcWrite::kUpdate, pair.pcId, pair.phoneId,
+                            mergedIntoPc(*pcNow, pair.phone, *phoneNow),
+                            changedFields(pair.phone, *phoneNow)});
       } else if (same_(*phoneNow, *pcNow)) {
         plan_.kept.push_back({pair.phoneId, pair.pcId});
       } else {
         // Changed on both sides: neither version is lost, each side gets the other's as a new entry.
-        plan_.pc.push_back({PcWrite::kAdd, {}, pair.phoneId, *phoneNow});
+        plan_.pc.push_back({PcWrite::kAdd, {}, pair.phoneId, *phoneNow, {}});
         plan_.phone.push_back({PhoneWrite::kAdd, {}, pair.pcId, *pcNow, {}});
       }
     } else if (phoneNow) {
       // Deleted on the PC: a change made on the phone since wins over the delete.
       if (phoneChanged)
-        plan_.pc.push_back({PcWrite::kAdd, {}, pair.phoneId, *phoneNow});
+        plan_.pc.push_back({PcWrite::kAdd, {}, pair.phoneId, *phoneNow, {}});
       else
         plan_.phone.push_back({PhoneWrite::kDelete, pair.phoneId, {}, {}, {}});
     } else if (pcNow) {
       if (pcChanged)
         plan_.phone.push_back({PhoneWrite::kAdd, {}, pair.pcId, *pcNow, {}});
       else
-        plan_.pc.push_back({PcWrite::kDelete, pair.pcId, {}, {}});
+        plan_.pc.push_back({PcWrite::kDelete, pair.pcId, {}, {}, {}});
     }
   }
 
@@ -105,7 +106,7 @@ class Planner {
       if (match)
         plan_.kept.push_back({p.id, match->id});
       else
-        plan_.pc.push_back({PcWrite::kAdd, {}, p.id, p.fields});
+        plan_.pc.push_back({PcWrite::kAdd, {}, p.id, p.fields, {}});
     }
     for (const PcRecord* c : pcLeft)
       if (c) plan_.phone.push_back({PhoneWrite::kAdd, {}, c->id, c->fields, {}});

@@ -66,6 +66,7 @@ struct PcWrite {
   std::string pcId;     // update, delete
   std::string phoneId;  // the phone record it comes from (add, update)
   Fields fields;        // the whole record to write (update: the PC's own values, changed ones replaced)
+  std::vector<std::string> changed;  // update: the fields that changed on the phone
 };
 
 // A pair that is already in step and stays as it is.

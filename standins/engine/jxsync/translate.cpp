@@ -151,7 +151,10 @@ class Section {
     for (const auto& k : plan->kept) next.push_back({k.phoneId, k.pcId, {}, {}});
 
     // The history holds what the sides hold now, read back after any write.
-    if (!plan->empty() && readBoth(&phone, &pc) != 0) return phoneResult ? phoneResult : pcResult;
+    if (!plan->empty()) {
+      if (const int reread = readBoth(&phone, &pc); reread != 0)
+        return phoneResult ? phoneResult : (pcResult ? pcResult : reread);
+    }
     // Pairs written or in step take what the sides hold now; a pair whose write was not made
     // stays as the last run knew it, so that the next run tries again.
     std::vector<HistoryPair> history;
