@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "contracts/jx_context.h"
+#include "contracts/jx_record_action.h"
 #include "contracts/jx_repeat.h"
 #include "contracts/jx_status.h"
 #include "sdk/repeat/repeat_rule.h"
@@ -55,6 +56,14 @@ JXStatus JXGetRepeatFieldsWith(JXEnvContext* context, JXRepeatRule* rule, const 
 // Checks the rule and writes both fields: 0, 4008 (refused), 4007 (not written).
 JXStatus JXPutRepeatWith(JXEnvContext* context, const JXRepeatRule* rule, const char* startField,
                          const char* endField, const JXRepeatFieldAccess& access);
+// The same through the field values of the current record.
+JXStatus JXGetRepeat(JXEnvContext* context, JXRepeatRule* rule);
+JXStatus JXGetRepeatFields(JXEnvContext* context, JXRepeatRule* rule);
+JXStatus JXPutRepeat(JXEnvContext* context, const JXRepeatRule* rule, const char* startField,
+                     const char* endField);
+// The field access of the current record that the plain entry points use.
+const JXRepeatFieldAccess& JXRecordFieldAccess();
+
 // Frees the exclusion list that JXGetRepeat allocated.
 void JXFreeRepeat(JXRepeatRule* rule);
 
@@ -70,10 +79,6 @@ struct JXFanOutAccess {
   bool exporting = true;
 };
 
-// Record actions that the fan-out leaves for the driver.
-inline constexpr std::int16_t kJxActionAdd = 0;
-inline constexpr std::int16_t kJxActionFan = 1;
-inline constexpr std::int16_t kJxActionRange = 8;
 
 // Writes one plain record per occurrence of `rule` in the session's range, at most `cap` of them
 // (or the instance limits), with the start, end and alarm dates moved to each occurrence.
