@@ -483,3 +483,20 @@ TEST(Drivers, WithoutACallbackProgressGoesToTheEnginesWindowsAndTheirCancel) {
   DestroyWindow(dialog);
   DestroyWindow(meter);
 }
+
+TEST(Drivers, TheRecordBufferGrowsInStepsUpToItsLimit) {
+  const std::string long1(20000, 'a'), long2(20000, 'b');
+  EngineRun out(kJxTransferIntermediate);
+  out.plugin.add("Name=Long|Note=" + long1);
+  ASSERT_EQ(out.runExport(), kJxOk);
+
+  EngineRun in(kJxTransferIntermediate);
+  in.plugin.importFields("Name=");
+  ASSERT_EQ(in.runImport(), kJxOk) << "a record of 20000 bytes is read after two steps";
+  EXPECT_EQ(in.plugin.text("TTImported"), "Name=Long;\n");
+
+  EngineRun tooLarge(kJxTransferIntermediate);
+  tess::copyText(tooLarge.context->intermediatePath, (testDir() / "large.jxi").string());
+  tooLarge.plugin.add("Name=Large|Note=" + long1 + "|Date=" + long2);
+  EXPECT_EQ(tooLarge.runExport(), kJxRecordTooLarge);
+}
