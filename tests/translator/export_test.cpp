@@ -50,7 +50,7 @@ void writeRecordIdFile(const std::string& path,
 }  // namespace
 
 TEST(Export, AFullSynchronisationDeliversEveryRecordAfterSanitisingTheEngines) {
-  PluginRun run;
+  TestRun run;
   world().app.records = {appRecord("a1", 1, "Dentist"), appRecord("a2", 1, "Rent")};
   world().engine.records = {engineRecord({{"Subject", "Phone todo"}, {"Note", "one\x1ftwo"}})};
   ASSERT_EQ(run.run(), kJxOk);
@@ -73,7 +73,7 @@ TEST(Export, AFullSynchronisationDeliversEveryRecordAfterSanitisingTheEngines) {
 }
 
 TEST(Export, NoSanitisingWhenTheContextSaysSo) {
-  PluginRun run;
+  TestRun run;
   run.ctx().moreFlags = kJxMoreNoSanitising;
   world().app.records = {appRecord("a1", 1, "Dentist")};
   world().engine.records = {engineRecord({{"Note", "one\x1ftwo"}})};
@@ -83,7 +83,7 @@ TEST(Export, NoSanitisingWhenTheContextSaysSo) {
 }
 
 TEST(Export, AnApplicationWithoutRecordsEndsWithNoSourceRecords) {
-  PluginRun run;
+  TestRun run;
   EXPECT_EQ(run.run(), kJxNoSourceRecords);
   EXPECT_TRUE(world().app.called("Close")) << "the close still ends the translator";
 }
@@ -103,7 +103,7 @@ TEST(Export, EachSyncKindDeliversItsRecords) {
       {kSyncDelta, {"new", "00000000", "changed", ""}, {"A", "D", "C", ""}},
   };
   for (const auto& [syncKind, subjects, deltas] : cases) {
-    PluginRun run;
+    TestRun run;
     world().app.syncKindAnswer = syncKind;
     world().app.records = {appRecord("n", kAdded, "new"), appRecord("d", kDeleted, "gone"),
                            appRecord("c", kChanged, "changed"), appRecord("s", kUnchanged, "same")};
@@ -124,27 +124,27 @@ TEST(Export, EachSyncKindDeliversItsRecords) {
 }
 
 TEST(Export, AResyncRequestEndsTheRunUnlessItSynchronises) {
-  PluginRun run;
+  TestRun run;
   world().app.syncKindAnswer = kSyncResync;
   world().app.records = {appRecord("a1", 1, "Dentist")};
   run.ctx().sessionMode = 1;
   EXPECT_EQ(run.run(), kJxResyncRequested);
   EXPECT_TRUE(world().engine.records.empty());
 
-  PluginRun synchronising;
+  TestRun synchronising;
   world().app.syncKindAnswer = kSyncResync;
   world().app.records = {appRecord("a1", 1, "Dentist")};
   EXPECT_EQ(synchronising.run(), kJxOk);
   EXPECT_EQ(world().engine.records.size(), 1u);
 
-  PluginRun obsolete;
+  TestRun obsolete;
   world().app.syncKindAnswer = kSyncNoUid;
   world().app.records = {appRecord("a1", 1, "Dentist")};
   EXPECT_EQ(obsolete.run(), kJxCannotComplete);
 }
 
 TEST(Export, TheRecordIdFileIsReplayedAfterTheTranslatorsRecords) {
-  PluginRun run;
+  TestRun run;
   run.ctx().optionFlags = kJxOptionSyncStamps2;
   run.ctx().syncStampSince = 1000;
   world().app.useRecordIdFile = true;
@@ -176,7 +176,7 @@ TEST(Export, TheRecordIdFileIsReplayedAfterTheTranslatorsRecords) {
 }
 
 TEST(Export, ReplayOnlyReadsTheRecordIdFileAlone) {
-  PluginRun run;
+  TestRun run;
   run.ctx().optionFlags = kJxOptionSyncStamps2;
   run.ctx().syncStampSince = 1000;
   run.ctx().replayOnly = 1;
@@ -189,7 +189,7 @@ TEST(Export, ReplayOnlyReadsTheRecordIdFileAlone) {
 }
 
 TEST(Export, ADamagedRecordIdFileIsDroppedAndTheRunGoesOn) {
-  PluginRun run;
+  TestRun run;
   run.ctx().optionFlags = kJxOptionSyncStamps2;
   run.ctx().syncStampSince = 1000;
   world().app.useRecordIdFile = true;
@@ -205,7 +205,7 @@ TEST(Export, ADamagedRecordIdFileIsDroppedAndTheRunGoesOn) {
 }
 
 TEST(Export, AFileWithAPasswordAsksForItUntilItOpens) {
-  PluginRun run;
+  TestRun run;
   world().app.password = "sesame";
   world().app.records = {appRecord("a1", 1, "Dentist")};
   {
@@ -216,7 +216,7 @@ TEST(Export, AFileWithAPasswordAsksForItUntilItOpens) {
   EXPECT_STREQ(run.ctx().filePassword, "sesame");
   EXPECT_EQ(world().engine.records.size(), 1u);
 
-  PluginRun unattended;
+  TestRun unattended;
   unattended.ctx().optionFlags = kJxOptionUnattended;
   world().app.password = "sesame";
   world().app.records = {appRecord("a1", 1, "Dentist")};
@@ -233,7 +233,7 @@ TEST(Export, AWeeklyRuleOverSeveralDaysBecomesChosenWeekdaysUnlessItWouldMoveThe
       {2, 6, 3, 2},   // Friday to Sunday every other week: left as it is
   };
   for (const auto& c : cases) {
-    PluginRun run;
+    TestRun run;
     AppRecord record = appRecord("a1", 1, "Class");
     record.hasRule = true;
     record.rule.basic.type = 2;
@@ -261,7 +261,7 @@ TEST(Export, AWeeklyRuleOverSeveralDaysBecomesChosenWeekdaysUnlessItWouldMoveThe
 }
 
 TEST(Export, ATranslatorFailureIsFilteredAndEndsTheRunWithoutARecordIdFile) {
-  PluginRun run;
+  TestRun run;
   world().app.useRecordIdFile = true;
   world().app.records = {appRecord("a1", 1, "Dentist"), appRecord("a2", 1, "Rent")};
   world().app.failures["Get Note"] = kJxNoAccessToData;
@@ -272,4 +272,16 @@ TEST(Export, ATranslatorFailureIsFilteredAndEndsTheRunWithoutARecordIdFile) {
   EXPECT_TRUE(world().engine.records.empty());
   EXPECT_TRUE(world().app.called("EndExport 4018")) << "the translator hears the run's result";
   EXPECT_EQ(GetFileAttributesA(run.recordIdFile().c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Export, AReconcilingExportReadsTheApplicationOnlyWhenItsSourceAsksToBeRead) {
+  for (const bool readInReconcile : {false, true}) {
+    TestRun run;
+    run.ctx().transferMode = kJxTransferExport10;
+    run.ctx().reconcile = 8;
+    world().app.readInReconcile = readInReconcile;
+    world().app.records = {appRecord("a1", 1, "Dentist")};
+    EXPECT_EQ(run.run(), readInReconcile ? kJxOk : kJxNoSourceRecords) << readInReconcile;
+    EXPECT_EQ(world().engine.records.size(), readInReconcile ? 1u : 0u) << readInReconcile;
+  }
 }

@@ -32,7 +32,7 @@ std::vector<std::string> subjects() {
 }  // namespace
 
 TEST(Import, EachOutcomeWritesTheApplicationAndSettlesWithTheEngine) {
-  PluginRun run;
+  TestRun run;
   run.prepare(PluginRun::kImport);
   world().app.records = {stored("a1", "Old rent"), stored("a2", "Dentist"), stored("a3", "Gym"),
                          stored("a4", "Car"), stored("a5", "Bike")};
@@ -64,7 +64,7 @@ TEST(Import, EachOutcomeWritesTheApplicationAndSettlesWithTheEngine) {
 }
 
 TEST(Import, AnOutcomeWithoutAKnownBitIsRejectedAndEndsTheWriting) {
-  PluginRun run;
+  TestRun run;
   run.prepare(PluginRun::kImport);
   world().engine.records = {engineRecord({{"Subject", "?"}}, 0x40),
                             engineRecord({{"Subject", "later"}}, kAdd)};
@@ -74,7 +74,7 @@ TEST(Import, AnOutcomeWithoutAKnownBitIsRejectedAndEndsTheWriting) {
 }
 
 TEST(Import, AnUnknownOrOverlongUniqueIdCannotBeLocated) {
-  PluginRun run;
+  TestRun run;
   run.prepare(PluginRun::kImport);
   world().app.records = {stored("a1", "Rent")};
   world().engine.records = {engineRecord({{"Subject", "x"}, {"_UniqueID", std::string(256, 'u')}}, kChange)};
@@ -84,7 +84,7 @@ TEST(Import, AnUnknownOrOverlongUniqueIdCannotBeLocated) {
 }
 
 TEST(Import, ATranslatorFailureIsFilteredAndNothingIsWrittenAfterIt) {
-  PluginRun run;
+  TestRun run;
   run.prepare(PluginRun::kImport);
   world().app.useRecordIdFile = true;
   world().app.failures["CommitWrite"] = kJxCannotWriteRecord;
@@ -100,7 +100,7 @@ TEST(Import, ATranslatorFailureIsFilteredAndNothingIsWrittenAfterIt) {
 }
 
 TEST(Import, ACancelBetweenRecordsStopsTheWriting) {
-  PluginRun run;
+  TestRun run;
   run.prepare(PluginRun::kImport);
   world().app.cancelAfterCommit = true;
   world().engine.records = {engineRecord({{"Subject", "one"}}, kAdd),
@@ -119,7 +119,7 @@ TEST(Import, RecurringItemsAreFannedOutByWhetherTheApplicationStoresRepeats) {
   weekly.duration = 1;
   weekly.weekday = 3;
   for (const bool stores : {false, true}) {
-    PluginRun run;
+    TestRun run;
     run.prepare(PluginRun::kImport);
     world().app.storesRepeats = stores;
     world().engine.records = {
@@ -142,7 +142,7 @@ TEST(Import, TheRecordChooserCanCancelTheWriteBack) {
     int prepares;
   } cases[] = {{"0", kJxOk, 1}, {"2", kJxCancelled, 0}, {"7", 7, 0}};
   for (const auto& [answer, result, prepares] : cases) {
-    PluginRun run;
+    TestRun run;
     run.prepare(PluginRun::kImport);
     run.ctx().transferMode = kJxTransferImport30;
     run.ctx().sessionMode = 0;
@@ -156,7 +156,7 @@ TEST(Import, TheRecordChooserCanCancelTheWriteBack) {
 }
 
 TEST(Import, AMissingRecordChooserDoesNotStopTheWriteBack) {
-  PluginRun run;
+  TestRun run;
   run.prepare(PluginRun::kImport);
   run.ctx().transferMode = kJxTransferImport30;
   run.ctx().sessionMode = 0;
@@ -168,7 +168,7 @@ TEST(Import, AMissingRecordChooserDoesNotStopTheWriteBack) {
 }
 
 TEST(Import, AcceptedIdsLeaveTheRecordIdFile) {
-  PluginRun exporting;
+  TestRun exporting;
   exporting.ctx().optionFlags = kJxOptionSyncStamps2;
   world().app.useRecordIdFile = true;
   world().app.records = {stored("a1", "Rent"), stored("a2", "Gym")};
@@ -197,7 +197,7 @@ TEST(Import, AnUntimedAppointmentLosesOnlyATrailingSubtypeMark) {
       {"Plan {1} first", "Plan {1} first"},
   };
   for (const auto& [subject, expected] : cases) {
-    PluginRun run;
+    TestRun run;
     run.prepare(PluginRun::kImport);
     run.ctx().category = 0;
     run.ctx().sessionMode = 0;
@@ -210,5 +210,50 @@ TEST(Import, AnUntimedAppointmentLosesOnlyATrailingSubtypeMark) {
     ASSERT_EQ(run.run(), kJxOk) << subject;
     ASSERT_EQ(world().app.records.size(), 1u);
     EXPECT_EQ(world().app.records[0].fields.at("Subject"), expected) << subject;
+  }
+}
+
+TEST(Import, AHandlerTableTakesOverItsFieldsBothWays) {
+  TestRun exporting;
+  world().app.noteHandlers = true;
+  world().app.records = {stored("a1", "Rent")};
+  world().app.records[0].fields["Note"] = "due";
+  ASSERT_EQ(exporting.run(), kJxOk);
+  EXPECT_EQ(world().app.boundHandles, 7) << "the number of handles";
+  EXPECT_EQ(world().engine.records.at(0).fields.at("Note"), "[due]");
+
+  TestRun importing;
+  importing.prepare(PluginRun::kImport);
+  world().app.noteHandlers = true;
+  world().engine.records = {engineRecord({{"Subject", "Gym"}, {"Note", "at six"}}, kAdd)};
+  ASSERT_EQ(importing.run(), kJxOk);
+  ASSERT_EQ(world().app.records.size(), 1u);
+  EXPECT_EQ(world().app.records[0].fields.at("Note"), "at six (for Gym)")
+      << "the later entry, reading the record";
+}
+
+// A failing engine call ends the run with its reported code, on either side.
+TEST(EngineFailures, EndTheRunAndWriteNothingAfterThem) {
+  const struct {
+    PluginRun::Kind kind;
+    int ordinal;
+    JXStatus result;
+    const char* what;
+  } cases[] = {
+      {PluginRun::kExport, 42, 4088, "a phase of the export"},
+      {PluginRun::kImport, 18, 4088, "the outcome of a record"},
+      {PluginRun::kImport, 1, kJxCannotWriteRecord, "accepting an outcome: the engine's own answer"},
+      {PluginRun::kImport, 49, 4088, "a field of the record to write"},
+  };
+  for (const auto& [kind, ordinal, result, what] : cases) {
+    TestRun run;
+    run.prepare(kind);
+    world().app.records = {stored("a1", "Rent")};
+    world().engine.records = {engineRecord({{"Subject", "one"}}, kAdd),
+                              engineRecord({{"Subject", "two"}}, kAdd)};
+    world().engine.failures[ordinal] = kJxCannotWriteRecord;
+    EXPECT_EQ(run.run(), result) << what;
+    EXPECT_LE(world().app.count("Commit"), 1) << what;
+    EXPECT_TRUE(world().app.called("Close")) << what;
   }
 }

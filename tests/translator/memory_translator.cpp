@@ -29,6 +29,8 @@ class MemoryTranslator : public CJXXlate {
     app().log("Open " + std::to_string(callKind) + " " + std::to_string(category) + " " +
               std::to_string(subtype));
     if (app().useRecordIdFile) UseRecordIdFile();
+    if (app().noteHandlers) app().boundHandles = BindFieldNames(kHandlers);
+    if (app().readInReconcile) Owner()->readInReconcile8 = 1;
     return app().failure("Open");
   }
   JXStatus Close() override {
@@ -186,9 +188,35 @@ class MemoryTranslator : public CJXXlate {
   }
 
  private:
+  // The handlers of the Note field: out with a mark, in with the record's subject read from the
+  // engine's record.
+  JXStatus GetNote(CJXXField* handle, std::string& text) {
+    const JXStatus status = GetFieldValue(handle, text);
+    text = "[" + text + "]";
+    return status;
+  }
+  JXStatus PutNote(CJXXField*, const char* value) {
+    std::string subject;
+    if (const JXStatus status = GetField("Subject", subject); status != kJxOk) return status;
+    pending_.fields["Note"] = std::string(value) + " (for " + subject + ")";
+    return kJxOk;
+  }
+  JXStatus PutNoteFirst(CJXXField*, const char*) { return kJxCannotComplete; }
+
+  static const JXXHandlerEntry kHandlers[];
+
   std::size_t cursor_ = 0;
   std::size_t current_ = 0;
   AppRecord pending_;
+};
+
+// Note is named twice: the later entry is the one bound.
+const JXXHandlerEntry MemoryTranslator::kHandlers[] = {
+    {"Note", nullptr, static_cast<JXXPutHandler>(&MemoryTranslator::PutNoteFirst), nullptr},
+    {"Missing", nullptr, nullptr, nullptr},
+    {"Note", static_cast<JXXGetHandler>(&MemoryTranslator::GetNote),
+     static_cast<JXXPutHandler>(&MemoryTranslator::PutNote), nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace

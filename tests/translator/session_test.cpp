@@ -24,7 +24,7 @@ JXBeginSessionRequest beginRequest(char* error1, char* error2) {
 }  // namespace
 
 TEST(Session, BeginSessionHandsOutTheTranslatorsSessionValueEvenWhenItFails) {
-  PluginRun run;
+  TestRun run;
   char error1[kJxErrorTextSize] = {}, error2[kJxErrorTextSize] = {};
   auto request = beginRequest(error1, error2);
   void* session = nullptr;
@@ -45,7 +45,7 @@ TEST(Session, BeginSessionHandsOutTheTranslatorsSessionValueEvenWhenItFails) {
 }
 
 TEST(Session, EndSessionGetsTheValueAndReportsWithoutFiltering) {
-  PluginRun run;
+  TestRun run;
   void* session = reinterpret_cast<void*>(std::intptr_t{42});
   EXPECT_EQ(run.exports().endSession(&session), kJxOk);
   EXPECT_TRUE(world().app.called("EndSession 42"));
@@ -55,7 +55,7 @@ TEST(Session, EndSessionGetsTheValueAndReportsWithoutFiltering) {
 }
 
 TEST(Session, UpdateFieldsReplacesTheEnginesListOnlyWithANewOne) {
-  PluginRun run;
+  TestRun run;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * sizeof(JXFieldDesc));
   auto* descs = static_cast<JXFieldDesc*>(GlobalLock(block));
   std::strcpy(descs[0].name, "Subject");
@@ -87,7 +87,7 @@ TEST(Session, UpdateFieldsReplacesTheEnginesListOnlyWithANewOne) {
 }
 
 TEST(Session, WhatFoldersHandsOnItsWordsAndFlag) {
-  PluginRun run;
+  TestRun run;
   JXWhatFoldersRequest request{};
   request.words[0] = 1;
   request.words[1] = 2;
@@ -99,7 +99,7 @@ TEST(Session, WhatFoldersHandsOnItsWordsAndFlag) {
 }
 
 TEST(Session, GetNewsPassesItsAnswersOnAndReportsOnlyFailures) {
-  PluginRun run;
+  TestRun run;
   JXGetNewsRequest request{};
   request.stamp = 1234;
   world().app.newsAnswer = 4231;

@@ -1,11 +1,8 @@
-#include "plugin_fixture.h"
-
-#include <gtest/gtest.h>
+#include "plugin_run.h"
 
 #include <cstring>
 
 #include "base/bounded_text.h"
-#include "support/test_env.h"
 
 extern "C" __declspec(dllexport) tess::test::World* TessTestWorld() {
   static tess::test::World world;
@@ -44,8 +41,10 @@ void fillEntries(JXFieldMapEntry* entries) {
     e.type = kEntries[i].type;
     e.flags = kEntries[i].flags;
     e.unused = -1;
-    e.next = static_cast<std::int16_t>(i + 1 < kMapEntries ? i + 1 : -1);
-    e.previous = static_cast<std::int16_t>(i - 1);
+    // The internal fields follow the counted ones, outside the name chain.
+    const bool counted = i < kCountedEntries;
+    e.next = static_cast<std::int16_t>(counted && i + 1 < kCountedEntries ? i + 1 : -1);
+    e.previous = static_cast<std::int16_t>(counted ? i - 1 : -1);
     e.mapped = static_cast<std::int16_t>(i);
   }
 }
@@ -65,11 +64,11 @@ std::string ruleBytes(const RepeatRule& rule) {
   return std::string(reinterpret_cast<const char*>(&rule), sizeof rule);
 }
 
-PluginRun::PluginRun() : context_(std::make_unique<JXEnvContext>()) {
+PluginRun::PluginRun(std::filesystem::path bin, std::filesystem::path work)
+    : bin_(std::move(bin)), work_(std::move(work)), context_(std::make_unique<JXEnvContext>()) {
   world() = World{};
-  plugin_ = ::LoadLibraryA((binDir() / "TestXlate.dll").string().c_str());
-  engine_ = ::LoadLibraryA((binDir() / "TransEngine.dll").string().c_str());
-  EXPECT_TRUE(plugin_ && engine_) << "the test DLLs beside the test program";
+  plugin_ = ::LoadLibraryA((bin_ / "TestXlate.dll").string().c_str());
+  engine_ = ::LoadLibraryA((bin_ / "TransEngine.dll").string().c_str());
   exports_.exportStep = bind<decltype(exports_.exportStep)>(plugin_, "JXExport");
   exports_.importStep = bind<decltype(exports_.importStep)>(plugin_, "JXImport");
   exports_.beginSession = bind<decltype(exports_.beginSession)>(plugin_, "JXBeginSession");
@@ -94,7 +93,8 @@ void PluginRun::prepare(Kind kind) {
   fillEntries(pc_);
   fillEntries(phone_);
   std::memset(&map_, 0, sizeof map_);
-  map_.block.sourceCount = map_.block.targetCount = kMapEntries;
+  map_.block.sourceCount = map_.block.targetCount = kCountedEntries;
+  map_.extraCount = kMapEntries - kCountedEntries;
   map_.block.dateRangeField = map_.block.sourceKeyField = map_.block.targetKeyField = -1;
   map_.block.source = pc_;
   map_.block.target = phone_;
@@ -113,9 +113,9 @@ void PluginRun::prepare(Kind kind) {
   c.errorText1 = errorText1;
   c.errorText2 = errorText2;
   c.optionDirOn = 1;
-  tess::copyText(c.optionDir, testDir().string() + "\\");
-  tess::copyText(c.engineDir, (binDir() / "chooser").string() + "\\");
-  tess::copyText(c.dataFile, (testDir() / "app.dat").string());
+  tess::copyText(c.optionDir, work_.string() + "\\");
+  tess::copyText(c.engineDir, (bin_ / "chooser").string() + "\\");
+  tess::copyText(c.dataFile, (work_ / "app.dat").string());
   tess::copyText(c.translatorName, "run" + std::to_string(::GetCurrentProcessId()));
   tess::copyText(c.exportingAppShortName, "MEMO");
   tess::copyText(c.importingAppShortName, "PHONE");
@@ -144,7 +144,7 @@ void PluginRun::addFlags(int index, std::uint32_t flags) {
 }
 
 std::string PluginRun::recordIdFile() const {
-  return (binDir() / tess::fixedText(context_->translatorName) / "TestXlate4-0.jxs").string();
+  return (bin_ / tess::fixedText(context_->translatorName) / "TestXlate4-0.jxs").string();
 }
 
 PasswordAnswerer::PasswordAnswerer(std::string answer) : answer_(std::move(answer)) {
