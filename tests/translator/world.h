@@ -32,6 +32,7 @@ struct WorldEngine {
   int phase = 0;    // the last phase started
   std::vector<std::string> calls;
   std::map<int, JXStatus> failures;  // by ordinal
+  std::uint32_t putOutcome = 0;      // the outcome of each record put
 
   void log(const std::string& call) { calls.push_back(call); }
   bool called(const std::string& call) const {
