@@ -70,6 +70,7 @@ struct WorldApp {
   int nextId = 1;
   bool cancelAfterCommit = false;  // the user cancels once a record is written
   bool readInReconcile = false;    // the data source is read with reconcile value 8
+  bool reportPaths = false;        // the translator writes down where it keeps its files
   bool noteHandlers = false;       // the translator binds its handler table for Note
   int boundHandles = -1;           // what BindFieldNames answered
 
