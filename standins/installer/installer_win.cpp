@@ -25,11 +25,11 @@ namespace {
 
 // What an installation holds, each copied when the source has it.
 constexpr std::array kProductFiles = {
-    "TV4Korvane.exe", "KX9Utils.dll",     "Linkora.dll",          "Tarnwick.dll",         "KX9DBAccess.dll",
-    "FWNApi.dll",     "FWNXlator.dll",    "FWNXlatorConnect.dll", "FWNXlatorOptions.dll", "FWNRegDLL.dll",
-    "Uninstall.dll",  "orgapi32.dll",     "jxxorg32res.dll",      "jxxorg32.dll",         "jxx_LNts.fil",
-    "Notewell.dll",   "jxsync.dll",       "JXTIF32.dll",          "tables.vrb",           "or4_file.jx",
-    "orgfil32.jx",    "JXENGMSG.DLL",     "tess-install.exe",
+    "TV4Korvane.exe", "KX9Utils.dll",  "Linkora.dll",          "Tarnwick.dll",         "KX9DBAccess.dll",
+    "FWNApi.dll",     "FWNXlator.dll", "FWNXlatorConnect.dll", "FWNXlatorOptions.dll", "FWNRegDLL.dll",
+    "Uninstall.dll",  "orgapi32.dll",  "jxxorg32res.dll",      "jxxorg32.dll",         "jxx_LNts.fil",
+    "Notewell.dll",   "jxsync.dll",    "JXTIF32.dll",          "tables.vrb",           "or4_file.jx",
+    "orgfil32.jx",    "JXENGMSG.DLL",  "tess-install.exe",
 };
 
 // Registered in the order the front end's own registration uses.
@@ -79,8 +79,8 @@ bool writeTableDatabase(const fs::path& source, const fs::path& database, std::o
     return false;
   }
   const auto bytes = standins::buildTables(model);
-  if (const auto error =
-          replaceFileWhole(database, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+  if (const auto error = replaceFileWhole(
+          database, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     log << "cannot write " << database.string() << ": " << error.message() << "\n";
     return false;
   }

@@ -273,8 +273,8 @@ bool setUnlessChosen(HKEY key, const char* name, const std::string& value) {
 // The sample phone is the emulated one, with the sample store.
 bool chooseEmulatedPhone(const fs::path& store, std::ostream& log) {
   UniqueRegKey key;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, kConnectionKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
-                      key.put(), nullptr) != ERROR_SUCCESS ||
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kConnectionKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                      nullptr, key.put(), nullptr) != ERROR_SUCCESS ||
       !setUnlessChosen(key.get(), kPortValue, kEmulatorDirect) ||
       !setUnlessChosen(key.get(), kPhoneStoreValue, store.string())) {
     log << "cannot choose the emulated phone in the connection settings\n";
