@@ -25,13 +25,25 @@ class PcStore {
   virtual void change(const std::string& id, const Fields& fields) = 0;
   virtual void remove(const std::string& id) = 0;
   virtual std::map<std::string, Fields> records() = 0;
-  virtual int writes() = 0;  // records the plug-in has written so far
+  // What the application holds, as text that changes with any write the plug-in makes.
+  virtual std::string snapshot() = 0;
+};
+
+// The double's own switches.
+class DoubleSwitches {
+ public:
+  virtual ~DoubleSwitches() = default;
   virtual void failReading(bool fail) = 0;
   virtual void refuseWrites(const std::string& id) = 0;  // empty: accept every write
 };
 
+// The PC side is the plug-in double, or with `organizer` set the built jxxorg32.dll over the
+// Organizer file library stand-in, with the field lists of both in tables.vrb and the map that
+// the table database derives between them.
 class EngineRun : public ComTest {
  public:
+  bool organizer = false;
+
   void SetUp() override;
   void TearDown() override;
 
@@ -49,6 +61,7 @@ class EngineRun : public ComTest {
   std::string engineDir_;
   std::string phoneStore_;
   std::unique_ptr<PcStore> pc_;
+  DoubleSwitches* double_ = nullptr;  // the double's switches, null for Organizer
 
  private:
   std::optional<RegisteredClass> data_, manager_, connect_;

@@ -185,7 +185,16 @@ const Scenario kScenarios[] = {
      true},
 };
 
-TEST_F(Scenarios, BringBothStoresIntoStep) {
+// The table runs against each plug-in: the double, and Organizer's.
+class EveryPlugIn : public Scenarios, public ::testing::WithParamInterface<bool> {
+ public:
+  void SetUp() override {
+    organizer = GetParam();
+    Scenarios::SetUp();
+  }
+};
+
+TEST_P(EveryPlugIn, BringBothStoresIntoStep) {
   for (const auto& scenario : kScenarios) {
     SCOPED_TRACE(scenario.what);
     resetStores();
@@ -195,20 +204,23 @@ TEST_F(Scenarios, BringBothStoresIntoStep) {
     ASSERT_EQ(synchronise(scenario.import), 0);
     scenario.check(*this);
 
-    const int writes = pc_->writes();
+    const std::string pc = pc_->snapshot();
     const std::string phone = phoneSnapshot();
     ASSERT_EQ(synchronise(), 0);
-    EXPECT_EQ(pc_->writes(), writes) << "the second run wrote to the PC";
+    EXPECT_EQ(pc_->snapshot(), pc) << "the second run wrote to the PC";
     EXPECT_EQ(phoneSnapshot(), phone) << "the second run wrote to the phone";
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(PlugIns, EveryPlugIn, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Organizer" : "Double"; });
+
 TEST_F(Scenarios, ASideThatFailedToReadIsNeverTakenAsDeleted) {
   baseline();
-  pc_->failReading(true);
+  double_->failReading(true);
   EXPECT_NE(synchronise(), 0);
   EXPECT_EQ(phoneCount(), 2u);
-  pc_->failReading(false);
+  double_->failReading(false);
   ASSERT_EQ(synchronise(), 0);
   EXPECT_EQ(phoneCount(), 2u);
   EXPECT_EQ(pc_->records().size(), 2u);
@@ -217,11 +229,11 @@ TEST_F(Scenarios, ASideThatFailedToReadIsNeverTakenAsDeleted) {
 TEST_F(Scenarios, HistoryAdvancesOnlyForAcceptedWrites) {
   baseline();
   phoneChange(smith, kFirst, "Anne");
-  pc_->refuseWrites(pcSmith);
+  double_->refuseWrites(pcSmith);
   EXPECT_NE(synchronise(), 0);
   EXPECT_EQ(onPc("Smith"), Names{"Ann"});
   // Refused once, the change is tried again by the next run.
-  pc_->refuseWrites("");
+  double_->refuseWrites("");
   ASSERT_EQ(synchronise(), 0);
   EXPECT_EQ(onPc("Smith"), Names{"Anne"});
   EXPECT_EQ(onPhone("Smith"), Names{"Anne"});
