@@ -241,15 +241,32 @@ void EngineRun::TearDown() {
 }
 
 int EngineRun::synchronise(bool import) {
-  const auto data = std::filesystem::path(engineDir_) / "JXDATA";
-  std::filesystem::create_directories(data);
+  RegHKCU_SetDwordValue(kConnectionKey, "ImportFlag_Contacts", import ? 1 : 0);
   jxsync::Entry contacts;
   contacts.sectionType = phone::kEngineContacts;
-  contacts.application = "Lotus Organizer 97";
-  contacts.dataFile = (testDir() / "pc.json").string();
   contacts.mode = import ? jxsync::kModeImport : jxsync::kModeSynchronise;
-  writeFile(data / "entries.json", jxsync::entriesToJson({contacts}));
-  RegHKCU_SetDwordValue(kConnectionKey, "ImportFlag_Contacts", import ? 1 : 0);
+  return run({contacts});
+}
+
+int EngineRun::synchronise(const std::vector<std::int16_t>& sections) {
+  std::vector<jxsync::Entry> entries;
+  for (const auto type : sections) {
+    jxsync::Entry e;
+    e.sectionType = type;
+    e.mode = jxsync::kModeSynchronise;
+    entries.push_back(e);
+  }
+  return run(entries);
+}
+
+int EngineRun::run(std::vector<jxsync::Entry> entries) {
+  const auto data = std::filesystem::path(engineDir_) / "JXDATA";
+  std::filesystem::create_directories(data);
+  for (auto& e : entries) {
+    e.application = "Lotus Organizer 97";
+    e.dataFile = (testDir() / "pc.json").string();
+  }
+  writeFile(data / "entries.json", jxsync::entriesToJson(entries));
 
   const HMODULE engine = LoadLibraryA((std::filesystem::path(engineDir_) / "jxsync.dll").string().c_str());
   EXPECT_NE(engine, nullptr);
@@ -267,6 +284,10 @@ int EngineRun::synchronise(bool import) {
 void EngineRun::forgetHistory() {
   for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(engineDir_) / "JXDATA"))
     if (f.path().filename().string().rfind("history-", 0) == 0) std::filesystem::remove(f.path());
+}
+
+std::uint32_t EngineRun::phoneAdd(int recordClass, const std::map<std::uint8_t, phone::FieldValue>& fields) {
+  return seedRecord(phoneStore_, kDbId, static_cast<phone::RecordClass>(recordClass), fields);
 }
 
 std::uint32_t EngineRun::phoneAdd(const std::map<std::uint8_t, std::string>& fields) {

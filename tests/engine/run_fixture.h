@@ -9,8 +9,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "entries.h"
 #include "phone/connector/com_fixture.h"
+#include "phone_model.h"
 #include "reconcile.h"
 
 namespace tess::test {
@@ -49,11 +52,14 @@ class EngineRun : public ComTest {
 
   // One synchronisation of contacts; the engine's result.
   int synchronise(bool import = false);
+  // One synchronisation of the given phone sections (engine record types) with the PC's file.
+  int synchronise(const std::vector<std::int16_t>& sections);
   void forgetHistory();
   // Both stores empty and no history, as before a first run.
   void resetStores();
 
   std::uint32_t phoneAdd(const std::map<std::uint8_t, std::string>& fields);
+  std::uint32_t phoneAdd(int recordClass, const std::map<std::uint8_t, phone::FieldValue>& fields);
   void phoneChange(std::uint32_t id, std::uint8_t field, const std::string& text);
   void phoneRemove(std::uint32_t id);
   std::size_t phoneCount();
@@ -64,6 +70,7 @@ class EngineRun : public ComTest {
   DoubleSwitches* double_ = nullptr;  // the double's switches, null for Organizer
 
  private:
+  int run(std::vector<jxsync::Entry> entries);
   std::optional<RegisteredClass> data_, manager_, connect_;
 };
 

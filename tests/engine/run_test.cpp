@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "contracts/kx9utils.h"
+#include "contracts/phone_connector.h"
+#include "phone/phone_seed.h"
 #include "phone_model.h"
 #include "run_fixture.h"
 #include "support/test_env.h"
@@ -237,6 +240,67 @@ TEST_F(Scenarios, HistoryAdvancesOnlyForAcceptedWrites) {
   ASSERT_EQ(synchronise(), 0);
   EXPECT_EQ(onPc("Smith"), Names{"Anne"});
   EXPECT_EQ(onPhone("Smith"), Names{"Anne"});
+}
+
+}  // namespace
+}  // namespace tess::test
+
+namespace tess::test {
+namespace {
+
+// To-dos and appointments between the phone and Organizer's To Do and Calendar sections.
+class OrganizerSections : public EngineRun {
+ public:
+  void SetUp() override {
+    organizer = true;
+    EngineRun::SetUp();
+  }
+  nlohmann::json section(const std::string& name) {
+    const auto file = nlohmann::json::parse(readFile(testDir() / "pc.json"));
+    for (const auto& s : file["sections"])
+      if (s["name"] == name) return s["records"];
+    return nlohmann::json::array();
+  }
+  void renameFirst(const std::string& sectionName, const std::string& subject) {
+    auto file = nlohmann::json::parse(readFile(testDir() / "pc.json"));
+    for (auto& s : file["sections"])
+      if (s["name"] == sectionName) s["records"][0]["Description"] = subject;
+    writeFile(testDir() / "pc.json", file.dump(1));
+  }
+  std::string phoneText(phone::RecordClass cls, std::uint8_t field) {
+    phone::PhoneModel model(phoneStore_);
+    const auto& records = model.section(cls).records;
+    return records.empty() || !records.begin()->second.fields.count(field)
+               ? std::string()
+               : records.begin()->second.fields.at(field).data;
+  }
+};
+
+constexpr std::uint8_t kToDoSubject = 4, kToDoDue = 0, kAppointmentDate = 0, kAppointmentSubject = 5;
+constexpr std::uint32_t kMay1 = (2026u << 16) | (5u << 8) | 1u;
+
+TEST_F(OrganizerSections, ToDosAndAppointmentsGoBothWaysOnce) {
+  phoneAdd(phone::kToDos, {{kToDoSubject, tess::test::phoneText("Call Ann")},
+                           {kToDoDue, phoneNumber(phone::FieldValue::kDate, kMay1)}});
+  phoneAdd(phone::kAppointments, {{kAppointmentSubject, tess::test::phoneText("Dentist")},
+                                  {kAppointmentDate, phoneNumber(phone::FieldValue::kDate, kMay1)}});
+  const std::vector<std::int16_t> sections{phone::kEngineToDos, phone::kEngineAppointments};
+  ASSERT_EQ(synchronise(sections), 0);
+  ASSERT_EQ(section("To Do").size(), 1u);
+  EXPECT_EQ(section("To Do")[0].value("Description", ""), "Call Ann");
+  ASSERT_EQ(section("Calendar").size(), 1u);
+  EXPECT_EQ(section("Calendar")[0].value("Description", ""), "Dentist");
+
+  const std::string organizerBefore = readFile(testDir() / "pc.json");
+  ASSERT_EQ(synchronise(sections), 0);
+  EXPECT_EQ(readFile(testDir() / "pc.json"), organizerBefore) << "the second run wrote to Organizer";
+  EXPECT_EQ(phone::PhoneModel(phoneStore_).section(phone::kToDos).records.size(), 1u);
+
+  renameFirst("To Do", "Call Anne");
+  renameFirst("Calendar", "Dentist at ten");
+  ASSERT_EQ(synchronise(sections), 0) << readFile(testDir() / "engine" / "JXDATA" / "Korvane.log");
+  EXPECT_EQ(phoneText(phone::kToDos, kToDoSubject), "Call Anne");
+  EXPECT_EQ(phoneText(phone::kAppointments, kAppointmentSubject), "Dentist at ten");
 }
 
 }  // namespace
