@@ -110,6 +110,7 @@ JXStatus putRecord() {
 
 JXStatus gotoRecord(std::int32_t number) {
   Store& s = store();
+  s.assembling = false;
   if (number < 0 || static_cast<std::size_t>(number) >= s.records.size()) return kJxEngineNoMoreRecords;
   s.cursor = number;
   return kJxOk;
@@ -303,6 +304,7 @@ extern "C" JXStatus __stdcall StandinJXTIFImportEnd(JXEnvContext*) {
 extern "C" JXStatus __stdcall StandinJXTIFImportInit(JXEnvContext*) {
   if (failing(23)) return kJxCannotWriteRecord;
   store().cursor = -1;
+  store().assembling = false;
   return ok();
 }
 extern "C" JXStatus __stdcall StandinJXTIFInit(JXEnvContext*, Word, Word) {

@@ -55,6 +55,12 @@ class TranslationTest : public ::testing::Test {
     endOrgSession(static_cast<OrgSession*>(ctx_->session));
     ctx_->session = nullptr;
   }
+  // Replaces the data file by `json` between two sessions.
+  void useFile(const std::string& json) {
+    endSession();
+    tess::test::writeFile(path_, json);
+    beginSession();
+  }
   // Ends the session, which saves the file, and begins a new one.
   void reopen() {
     endSession();

@@ -23,11 +23,6 @@ std::string rule(std::int16_t type, std::int32_t start, std::int32_t stop, std::
 
 class ValueRules : public TranslationTest {
  protected:
-  void useFile(const std::string& json) {
-    endSession();
-    tess::test::writeFile(path_, json);
-    beginSession();
-  }
   void use(std::int16_t category, std::int16_t subtype = 0) {
     TranslationTest::use(category, subtype);
     setEngineValue("_repBasic", rule(0, 0, -1));
