@@ -40,7 +40,7 @@ struct Application {
 };
 inline constexpr Application kApplications[] = {
     {"Lotus Organizer 97", "jxxorg32", "jxxorg32.fil", "jxxorg32.dll", 133, 6, 4, 1, true},
-    {"Lotus Notes 5.0", "JXX_LNts", "jxx_LNts.fil", "JXX_LNts.dll", 134, 3, 4, 0, false},
+    {"Lotus Notes 5.0", "JXX_LNts", "jxx_LNts.fil", "JXX_LNts.dll", 128, 3, 2, 1, false},
 };
 
 // The phone in tables.vrb: its application id, and its section of an engine record type.
