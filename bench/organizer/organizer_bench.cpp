@@ -22,7 +22,7 @@ using tess::orgapi::OrgHandle;
 namespace af = tess::organizer::address_field;
 
 constexpr double kLimit = 12.0;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 std::filesystem::path programFolder() {
   char path[MAX_PATH] = {};
