@@ -131,10 +131,13 @@ class PluginRun {
 
   // The engine's own session for the synchronisation; without one the create function begins
   // a session for each translation.
-  JXStatus beginSession() {
+  JXStatus beginSession(std::int16_t appCode = 0) {
     JXBeginSessionRequest request{};
+    request.firstAppId = appCode;
     return begin_(&request, &session_);
   }
+  // Whether the engine asks for a new file, which the plug-in makes from its empty template.
+  void wantNewFile(bool wanted) { newFile_ = wanted; }
   void endSession() {
     if (session_ && end_) end_(&session_);
     session_ = nullptr;
@@ -209,7 +212,7 @@ class PluginRun {
     ctx->sessionMode = 2;
     ctx->userFilterId = -1;
     ctx->engineInterfaceOpen = 1;
-    ctx->existingFile = 1;
+    ctx->existingFile = newFile_ ? 0 : 1;
     ctx->optionFlags = kJxOptionNoSubtypeField | kJxOptionSubtypeFilterOff;
     ctx->category = category;
     ctx->subtypeOrFolder = subtype;
@@ -239,6 +242,7 @@ class PluginRun {
   BeginFn begin_ = nullptr;
   EndFn end_ = nullptr;
   void* session_ = nullptr;
+  bool newFile_ = false;
   std::string path_;
 };
 
