@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "contracts/jx_context.h"
+#include "contracts/jx_record_action.h"
 #include "contracts/jx_repeat.h"
 #include "contracts/jx_status.h"
 #include "sdk/repeat/repeat_rule.h"
@@ -70,10 +71,6 @@ struct JXFanOutAccess {
   bool exporting = true;
 };
 
-// Record actions that the fan-out leaves for the driver.
-inline constexpr std::int16_t kJxActionAdd = 0;
-inline constexpr std::int16_t kJxActionFan = 1;
-inline constexpr std::int16_t kJxActionRange = 8;
 
 // Writes one plain record per occurrence of `rule` in the session's range, at most `cap` of them
 // (or the instance limits), with the start, end and alarm dates moved to each occurrence.

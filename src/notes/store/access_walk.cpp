@@ -1,0 +1,192 @@
+// The notes to export: counted once by a selection formula or by modification time, then
+// walked one by one with a status for the engine.
+#include <string>
+
+#include "base/bounded_text.h"
+#include "notes/rules/datetime_text.h"
+#include "notes/session/notes_session.h"
+#include "notes/session/notes_status.h"
+#include "notes/store/email_hooks.h"
+#include "notes/store/notes_access.h"
+#include "notes/store/notes_ids.h"
+
+namespace tess::notes {
+namespace {
+
+struct FormulaRow {
+  const char* form;
+  const char* formula;
+  const char* cardFormula;  // when the address book's Person form is a business card
+};
+
+constexpr FormulaRow kFormulas[] = {
+    {"Person", "Form=\"Person\"", "Form=\"Person\"|Form=\"Business Card\""},
+    {"Company", "Form=\"Company\"", "Form=\"Company\""},
+    {"Appointment", "Form=\"Appointment\"", "Form=\"Appointment\""},
+    {"Task", "Form=\"Task\"", "Form=\"Task\""},
+    {"JournalEntry", "Form=\"JournalEntry\"|Form=\"CleanSheet\"", "Form=\"JournalEntry\"|Form=\"CleanSheet\""},
+    {"Memo", "Form=\"Memo\"", "Form=\"Memo\""},
+};
+
+// Walk steps of the error trace.
+constexpr int kStepBeforeNote = 0;
+constexpr int kStepNoteTaken = 1;
+constexpr int kStepOpened = 2;
+
+}  // namespace
+
+JXStatus C_LotusNotes_Access::GetRecordCount(std::int32_t* count, const char* form, FolderMap* folders,
+                                             C_LotusNotes_Xlate* translator) {
+  C_LotusNotes_Global* global = notesGlobal();
+  *count = 0;
+  // No database, or a search that failed, must never look like an empty one: a slow
+  // synchronisation would take every record as deleted.
+  if (!database_.IsOpen()) return JXUTErrS(kSourceApi, __LINE__, "GetRecordCount: no database open", kJxCannotReadRecord);
+  try {
+    ThrowAllErrorsGuard guard;
+    LNDatetime since;
+    if (syncKind_ == kSyncFast) DatetimeFromTimeValue(global->sinceTime, since);
+    for (const FormulaRow& row : kFormulas)
+      if (form && std::string_view(form) == row.form) formula_ = plainPerson_ ? row.formula : row.cardFormula;
+    if (global->verbosity & kTraceDatabase) {
+      JXUTTrace0(syncKind_ == kSyncFast ? ("LNTrace: Fast SyncDate = " + since.GetText().str()).c_str()
+                                        : "LNTrace: Slow Sync");
+      JXUTTrace0(("LNTrace: Query string = " + formula_.str()).c_str());
+    }
+    found_.RemoveAll();
+    if (syncKind_ == kSyncFast && category_ != kCategoryEmail) {
+      database_.GetModifiedNotes(since, &found_);
+    } else if (category_ == kCategoryEmail) {
+      if (const JXStatus scanned = ScanEmailFolders(*this, syncKind_ != kSyncFast, folders, translator);
+          scanned != kJxOk)
+        return scanned;
+    } else {
+      database_.Search(LNFormula(formula_), &found_);
+    }
+  } catch (LNSTATUS status) {
+    ReportNotesError("GetRecordCount( ) Error - ", status);
+    return kJxCannotReadRecord;
+  }
+  count_ = category_ == kCategoryEmail ? static_cast<std::int32_t>(emailEntries.size()) : found_.GetCount();
+  index_ = 0;
+  restart_ = 0;
+  traceIf(kTraceDatabase, formatString("LNTrace: GetRecordCount ==> count=%d", static_cast<int>(count_)));
+  *count = count_;
+  return kJxOk;
+}
+
+bool C_LotusNotes_Access::noteIsPrivate() { return note_.GetItemText("$KeepPrivate").str() == "1"; }
+bool C_LotusNotes_Access::noteIsEncrypted() { return note_.GetItemText("Encrypt").str() == "1"; }
+
+JXStatus C_LotusNotes_Access::GetNextRecord(std::int32_t* status) {
+  for (;;) {
+    const JXStatus result = nextRecord(status);
+    if (result != kJxCannotReadRecord) return result;
+  }
+}
+
+JXStatus C_LotusNotes_Access::nextRecord(std::int32_t* status) {
+  C_LotusNotes_Global* global = notesGlobal();
+  if (restart_) index_ = 0, restart_ = 0;
+  if (index_ >= count_) return kJxEndOfFile;
+  int step = kStepBeforeNote;
+  const std::int32_t index = index_++;
+  try {
+    ThrowAllErrorsGuard guard;
+    if (!note_.IsNull()) note_.Close();
+    bool deleted = false;
+    if (category_ == kCategoryEmail) {
+      const C_MailEntry& entry = emailEntries[static_cast<std::size_t>(index)];
+      LNNote note;
+      database_.GetNote(entry.noteId, &note);
+      note_ = LNDocument(note);
+      deleted = entry.state == kMailEntryGone;
+    } else {
+      note_ = LNDocument(found_[index]);
+    }
+    step = kStepNoteTaken;
+    if (syncKind_ == kSyncFast && note_.IsDeleted()) {
+      deleted = true;
+    } else if (!deleted) {
+      try {
+        note_.Open();
+      } catch (LNSTATUS thrown) {
+        // A note deleted meanwhile is reported as deleted; any other failure to open it is a
+        // failed read, never a deletion.
+        if (thrown != LNERR_NOTE_DELETED) throw;
+        deleted = true;
+      }
+    }
+    step = kStepOpened;
+    const std::string unid = note_.GetUniversalID().str();
+    traceIf(kTraceIds, formatString("LNTrace: Next ID = %s, iCount = %d", unid.c_str(), static_cast<int>(index)));
+
+    std::int32_t answer = kRecordChanged;
+    if (syncKind_ == kSyncRepaired) {
+      answer = kJxOk;
+    } else if (deleted) {
+      answer = kRecordDeleted;
+    } else if (syncKind_ == kSyncFast && category_ != kCategoryEmail) {
+      LNBOOL matches = 0;
+      LNFormula(formula_).Evaluate(note_, &matches);
+      if (!matches) return kRecordSkip;
+    }
+    if (answer != kRecordDeleted) {
+      const auto skip = [&](std::int32_t reason, const char* format) {
+        skipReason_ = reason;
+        global->traceLine = formatString(format, unid.c_str());
+        return kRecordSkip;
+      };
+      switch (category_) {
+        case kCategoryCalendar:
+          if (!note_.HasItem("CalendarDateTime"))
+            answer = kRecordDeleted;
+          else if (note_.HasItem("RepeatUnit"))
+            return kRecordSkip;
+          break;
+        case kCategoryToDo:
+          if (noteIsPrivate()) return skip(kSkipPrivate, "Prevent Copy feature enabled on this record (ID = %s )");
+          break;
+        case kCategoryEmail:
+          if (noteIsPrivate()) return skip(kSkipPrivate, "Prevent Copy feature enabled on this record (ID = %s )");
+          if (!IsValidEmailForm(note_.GetFormName())) {
+            traceIf(kTraceEmailFilter, "Filtering out non-email item");
+            return kRecordSkip;
+          }
+          break;
+        default: break;
+      }
+      if (answer != kRecordDeleted && note_.IsOpen() && noteIsEncrypted())
+        return skip(kSkipEncrypted, "encrypted record (ID = %s )");
+    }
+    traceIf(kTraceWalk, formatString("LNTrace: Next ID = %s, iCount = %d, Status = %d", unid.c_str(),
+                                     static_cast<int>(index), static_cast<int>(answer)));
+    *status = answer;
+    return kJxOk;
+  } catch (LNSTATUS thrown) {
+    ReportNotesError("GetNextRecord( ) Error - ", thrown);
+    const NOTEID id = note_.IsNull() ? 0 : note_.GetNoteID();
+    JXUTTrace0(formatString("Error reading record %d of %d, id=%d, step %d", static_cast<int>(index),
+                            static_cast<int>(count_), static_cast<int>(id), step)
+                   .c_str());
+    return kJxCannotReadRecord;
+  }
+}
+
+JXStatus C_LotusNotes_Access::GetRecordID(const char** id) {
+  recordId_.clear();
+  *id = recordId_.c_str();
+  try {
+    ThrowAllErrorsGuard guard;
+    const auto unid = C_UniversalId::FromText(note_.GetUniversalID().str());
+    if (!unid) return kJxCannotReadRecord;
+    recordId_ = unid->text;
+    *id = recordId_.c_str();
+    return kJxOk;
+  } catch (LNSTATUS status) {
+    ReportNotesError("GetRecordID( ) Error - ", status);
+    return kJxCannotReadRecord;
+  }
+}
+
+}  // namespace tess::notes
