@@ -26,13 +26,8 @@
 
 namespace tess::notes {
 
-inline constexpr std::int32_t kEmailCategory = 7;
 inline constexpr JXStatus kJxBadFolderId = 9998;
 inline constexpr std::int32_t kNoFolderRecord = -9999;
-
-// Trace bits of [JXWIN] "TranslatorLogVerbosity" that the email store tests.
-inline constexpr int kTraceWrites = 0x2;
-inline constexpr int kTraceFolders = 0x4;
 
 // One mail note found by a scan.
 struct C_MailEntry {

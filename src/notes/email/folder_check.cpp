@@ -51,18 +51,18 @@ JXStatus EmailStore::VerifyEmailFolders(LNDatabase& db, FolderMap& folders, cons
   if (env.emailFoldersOk && *env.emailFoldersOk) return kJxOk;
   for (size_t index = 0; index < folders.size(); ++index) {
     auto& entry = folders[index];
-    if (entry.folderId() == kOutboxFolderId) continue;
-    const std::string expected = expectedFolderName(entry.groupName());
+    if (entry.folderId == kOutboxFolderId) continue;
+    const std::string expected = expectedFolderName(entry.groupName);
 
     std::string found;
     LNSTATUS status = LNNOERROR;
     bool good = false;
-    if (openFolder(db, entry.folderId(), &found, &status)) {
+    if (openFolder(db, entry.folderId, &found, &status)) {
       good = found == expected;
       if (!good)
-        JXUTErrS(kEmailSource, kBadFolderIdLine,
+        JXUTErrS(kSourceApi, kBadFolderIdLine,
                  formatString("Bad Folder ID %#x for folder=%s; points to folder=%s",
-                              static_cast<unsigned>(entry.folderId()), expected.c_str(), found.c_str())
+                              static_cast<unsigned>(entry.folderId), expected.c_str(), found.c_str())
                      .c_str(),
                  kJxBadFolderId);
     } else {
@@ -76,15 +76,15 @@ JXStatus EmailStore::VerifyEmailFolders(LNDatabase& db, FolderMap& folders, cons
       return folder.Open(0);
     });
     if (status)
-      return JXUTErrSL(kEmailSource, kBadFolderLine, "Bad Email Folder", static_cast<long>(status),
+      return JXUTErrSL(kSourceApi, kBadFolderLine, "Bad Email Folder", static_cast<long>(status),
                        kJxFolderNotFound);
     notesCall([&] { return folder.Close(); });
     const auto id = static_cast<std::int32_t>(folder.GetNoteID());
-    if (id != entry.folderId()) {
-      if (env.verbosity & kTraceWrites)
+    if (id != entry.folderId) {
+      if (env.verbosity & kTraceWriteErrors)
         JXTracePrintf(0, "Fixing up Folder ID for folder #%d (%s), old=%#x, new=%#x", static_cast<int>(index),
-                      expected.c_str(), static_cast<unsigned>(entry.folderId()), static_cast<unsigned>(id));
-      entry.setFolderId(id);
+                      expected.c_str(), static_cast<unsigned>(entry.folderId), static_cast<unsigned>(id));
+      entry.folderId = id;
     }
   }
   checkMailDatabase(db, env);

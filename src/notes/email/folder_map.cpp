@@ -20,20 +20,20 @@ std::int32_t leadingNumber(std::string_view text) {
 
 }  // namespace
 
-C_FolderMapItem::C_FolderMapItem(std::string groupName, std::string_view valueText, std::int32_t groupId)
-    : groupName_(std::move(groupName)), folderId_(leadingNumber(valueText)), groupId_(groupId) {
-  const size_t colon = valueText.find(':');
-  folderIdText_ = std::string(valueText.substr(0, colon));
-  if (colon != std::string_view::npos) flags_ = leadingNumber(valueText.substr(colon + 1));
+C_FolderMapItem::C_FolderMapItem(std::string group, std::string_view value, std::int32_t group_id)
+    : groupName(std::move(group)), folderId(leadingNumber(value)), groupId(group_id) {
+  const size_t colon = value.find(':');
+  folderIdText = std::string(value.substr(0, colon));
+  if (colon != std::string_view::npos) flags = leadingNumber(value.substr(colon + 1));
 }
 
 std::string C_FolderMapItem::GetGroupIdText() const {
-  return formatString("%ld", static_cast<long>(groupId_));
+  return formatString("%ld", static_cast<long>(groupId));
 }
 
-void C_FolderMapItem::SetPair(std::int32_t first, std::int32_t end) {
-  if (first == end) first = end = 0;
-  first_ = first, end_ = end;
+void C_FolderMapItem::SetPair(std::int32_t first, std::int32_t second) {
+  if (first == second) first = second = 0;
+  pairFirst = first, pairSecond = second;
 }
 
 JXStatus LoadFolderMap(FolderProfile& profile, FolderMap& map, std::int32_t& notifyFlag) {
@@ -73,7 +73,7 @@ const C_FolderMapItem* findFolderGroup(const FolderMap& map, std::string_view va
 
 const C_FolderMapItem* findFolder(const FolderMap& map, std::int32_t folderId) {
   for (const auto& item : map)
-    if (item.folderId() == folderId) return &item;
+    if (item.folderId == folderId) return &item;
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contracts/jx_status.h"
+#include "notes/session/notes_status.h"
 
 namespace tess::notes {
 
@@ -20,33 +21,21 @@ inline constexpr std::int32_t kInboxFolderFlag = 0x100;
 inline constexpr std::int32_t kOutboxFolderFlag = 0x200;
 inline constexpr std::int32_t kOtherFolderFlag = 0x10000000;
 
-inline constexpr JXStatus kJxProfileValuesMissing = 4190;
+struct C_FolderMapItem {
+  std::string folderIdText;
+  std::string groupName;
+  std::int32_t folderId = 0;
+  std::int32_t groupId = 0;
+  // The folder's first and end positions among the email entries; both 0 for an empty folder.
+  std::int32_t pairFirst = 0, pairSecond = 0;
+  std::int32_t flags = 0;
 
-class C_FolderMapItem {
- public:
-  C_FolderMapItem(std::string groupName, std::string_view valueText, std::int32_t groupId);
-
-  const std::string& folderIdText() const { return folderIdText_; }
-  const std::string& groupName() const { return groupName_; }
-  std::int32_t folderId() const { return folderId_; }
-  void setFolderId(std::int32_t id) { folderId_ = id; }
-  std::int32_t groupId() const { return groupId_; }
-  std::int32_t flags() const { return flags_; }
+  C_FolderMapItem() = default;
+  // The folder id is the value's leading number; "id:flags" also gives the flags.
+  C_FolderMapItem(std::string group, std::string_view value, std::int32_t group_id);
+  void SetPair(std::int32_t first, std::int32_t second);
   // The group id as the engine's "_FolderGroup" value.
   std::string GetGroupIdText() const;
-
-  // The folder's first and end positions among the email entries; both 0 for an empty folder.
-  void SetPair(std::int32_t first, std::int32_t end);
-  std::int32_t first() const { return first_; }
-  std::int32_t end() const { return end_; }
-
- private:
-  std::string folderIdText_;
-  std::string groupName_;
-  std::int32_t folderId_ = 0;
-  std::int32_t groupId_ = 0;
-  std::int32_t first_ = 0, end_ = 0;
-  std::int32_t flags_ = 0;
 };
 
 using FolderMap = std::deque<C_FolderMapItem>;

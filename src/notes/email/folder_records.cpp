@@ -48,7 +48,7 @@ JXStatus MakeFolderRecord(JXFolderRecord* out, const std::string& name, NOTEID f
     out->name = out->idText = nullptr;
     return kJxNoMemory;
   }
-  out->category = kEmailCategory;
+  out->category = kCategoryEmail;
   out->flags = flags;
   out->idLength = static_cast<std::int32_t>(id.size());
   return kJxOk;
@@ -58,7 +58,7 @@ JXStatus MakeFolderRecord(JXFolderRecord* out, const std::string& name, NOTEID f
 
 JXStatus EmailStore::GetFolderGuts(LNViewFolder& folder, JXFolderRecord* out, std::int32_t flags) {
   if (notesCall([&] { return folder.Open(0); }))
-    return JXUTErrS(kEmailSource, kOpenFolderLine, "In GetFolderGuts: Could not Find or Open a Folder.",
+    return JXUTErrS(kSourceApi, kOpenFolderLine, "In GetFolderGuts: Could not Find or Open a Folder.",
                     kJxFolderNotFound);
   const JXStatus status = MakeFolderRecord(out, folder.GetName().str(), folder.GetNoteID(), flags);
   notesCall([&] { return folder.Close(); });
@@ -70,10 +70,10 @@ JXStatus EmailStore::GetFolderInfo(LNDatabase& db, const std::string& name, JXFo
   LNViewFolder folder;
   if (!notesCall([&] { return db.GetViewFolder(name, &folder); })) return GetFolderGuts(folder, out, flags);
   if (!create)
-    return JXUTErrS(kEmailSource, kFindFolderLine, "In GetFolderInfo: Could not Find or Open a Folder.",
+    return JXUTErrS(kSourceApi, kFindFolderLine, "In GetFolderInfo: Could not Find or Open a Folder.",
                     kJxFolderNotFound);
   if (notesCall([&] { return db.CreateFolder(name, &folder); }))
-    return JXUTErrS(kEmailSource, kCreateFolderLine, "In GetFolderInfo: Could not Create Folder.",
+    return JXUTErrS(kSourceApi, kCreateFolderLine, "In GetFolderInfo: Could not Create Folder.",
                     kJxCannotCreateFolder);
   return GetFolderGuts(folder, out, flags);
 }
@@ -96,7 +96,7 @@ JXStatus EmailStore::BuildFolderList(LNDatabase& db, bool inboxOnly, const Email
   const size_t size = offsetof(JXFolderList, records) + (names.size() + 1) * sizeof(JXFolderRecord);
   HGLOBAL memory = nullptr;
   auto* list = static_cast<JXFolderList*>(JXMemAlloc(static_cast<std::uint32_t>(size), &memory));
-  if (!list) return JXUTErrS(kEmailSource, kNoMemoryLine, "In WhatFolders: out of memory", kJxNoMemory);
+  if (!list) return JXUTErrS(kSourceApi, kNoMemoryLine, "In WhatFolders: out of memory", kJxNoMemory);
   // Records are filled through a copy: the block's members are not aligned in win64.
   std::int32_t count = 0;
   JXStatus status = kJxOk;
@@ -109,7 +109,7 @@ JXStatus EmailStore::BuildFolderList(LNDatabase& db, bool inboxOnly, const Email
       continue;
     }
     if (status == kJxFolderNotFound && inboxOnly)
-      status = JXUTErrS(kEmailSource, kNoInboxLine, "In WhatFolders: Could not Open $Inbox Folder.", status);
+      status = JXUTErrS(kSourceApi, kNoInboxLine, "In WhatFolders: Could not Open $Inbox Folder.", status);
     if (status) break;
     std::memcpy(&list->records[count++], &record, sizeof record);
   }

@@ -35,8 +35,8 @@ JXStatus EmailStore::PutFolderGroup(std::string_view value, bool existingNoteUnc
   }
   const std::int32_t current = GetCurrentNoteFolderId(currentNoteId);
   // The note leaves its present folder only when that folder is one the map knows.
-  const bool moves = current != 0 && current != target->folderId() && findFolder(folders, current) != nullptr;
-  SetFolderRequest(target->folderId(), target->flags(), moves ? current : 0);
+  const bool moves = current != 0 && current != target->folderId && findFolder(folders, current) != nullptr;
+  SetFolderRequest(target->folderId, target->flags, moves ? current : 0);
   return kJxOk;
 }
 

@@ -21,7 +21,7 @@ std::vector<std::uint32_t> noteIds(const LNNoteArray& notes) {
 
 template <typename... Args>
 void traceFolders(const EmailEnvironment& env, const char* format, Args... args) {
-  if (env.verbosity & kTraceFolders) JXTracePrintf(0, format, args...);
+  if (env.verbosity & kTraceEmailFilter) JXTracePrintf(0, format, args...);
 }
 
 // The notes of folder `folderId`, none when it is deleted; a folder that cannot be opened answers
@@ -70,11 +70,11 @@ JXStatus EmailStore::ScanEmailFolders(bool slow, FolderMap& folders, LNDatabase&
   LNNoteArray notes;
   for (size_t index = 0; index < folders.size(); ++index) {
     auto& folder = folders[index];
-    if (folder.folderId() == kOutboxFolderId) continue;
+    if (folder.folderId == kOutboxFolderId) continue;
     const int number = static_cast<int>(index);
-    traceFolders(env, "Opening folder #%d (id=%d)", number, folder.folderId());
-    if (const auto status = folderNotes(db, folder.folderId(), number, env, notes))
-      return JXUTErrSL(kEmailSource, kScanOpenFolderLine, "Cannot open folder", static_cast<long>(status),
+    traceFolders(env, "Opening folder #%d (id=%d)", number, folder.folderId);
+    if (const auto status = folderNotes(db, folder.folderId, number, env, notes))
+      return JXUTErrSL(kSourceApi, kScanOpenFolderLine, "Cannot open folder", static_cast<long>(status),
                        kJxCannotComplete);
     traceFolders(env, "Checking %d notes in folder #%d", static_cast<int>(notes.GetCount()), number);
 
@@ -85,8 +85,8 @@ JXStatus EmailStore::ScanEmailFolders(bool slow, FolderMap& folders, LNDatabase&
       const ReadFlagRecord* before = old.find(id);
       const bool isNew = before == nullptr;
       const bool readChanged = isNew ? read == 0 : before->read != read;
-      readFlags_.insert({folder.folderId(), id, read, 0});
-      if (!slow && !readChanged && !isNew && before->folderId == folder.folderId() && !changed.count(id)) {
+      readFlags_.insert({folder.folderId, id, read, 0});
+      if (!slow && !readChanged && !isNew && before->folderId == folder.folderId && !changed.count(id)) {
         old.erase(id);
       } else {
         entries_.push_back({folder.GetGroupIdText(), id, kMailPresent});

@@ -27,7 +27,7 @@ int EmailStore::IsValidEmailForm(LNDocument& note, const EmailEnvironment& env) 
     form = "Memo";
   if (env.emailForms && !form.empty() && env.emailForms->find("(" + form + ")") != std::string::npos)
     return 1;
-  if (env.verbosity & kTraceFolders) {
+  if (env.verbosity & kTraceEmailFilter) {
     if (form.empty())
       JXTracePrintf(0, "IsValidEmailForm ==> NOT because form name is null");
     else

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lncpp.h"
+#include "notes/session/notes_status.h"
 
 namespace tess::notes {
 
@@ -20,8 +21,5 @@ LNSTATUS notesCall(Call&& call) {
 
 // Traces `operation` followed by the status's text and number.
 void traceNotesError(std::string_view operation, LNSTATUS status);
-
-// The email store's source name for error reports.
-inline constexpr char kEmailSource[] = "LNts_api";
 
 }  // namespace tess::notes

@@ -7,7 +7,7 @@ namespace tess::notes {
 namespace {
 
 void traceWrite(const EmailEnvironment& env, const char* text) {
-  if (env.verbosity & kTraceWrites) JXUTTrace0(text);
+  if (env.verbosity & kTraceWriteErrors) JXUTTrace0(text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "contracts/jx_status.h"
 #include "lncpp.h"
+#include "notes/email/email_store.h"
 #include "notes/store/folder_map.h"
 
 namespace tess::notes {
@@ -11,9 +12,14 @@ namespace tess::notes {
 class C_LotusNotes_Access;
 class C_LotusNotes_Xlate;
 
-JXStatus VerifyEmailFolders(C_LotusNotes_Access& access, int mode);
-JXStatus ScanEmailFolders(C_LotusNotes_Access& access, bool slow, FolderMap* folders, C_LotusNotes_Xlate* translator);
-bool IsValidEmailForm(const LNString& form);
+// The email store's view of the session: the state object's settings and files.
+EmailEnvironment emailEnvironment();
+
+JXStatus VerifyEmailFolders(C_LotusNotes_Access& access, FolderMap* folders);
+JXStatus ScanEmailFolders(C_LotusNotes_Access& access, bool slow, FolderMap* folders,
+                          C_LotusNotes_Xlate* translator);
+// Whether the current note is mail (by its form, or a posted date without one).
+bool IsValidEmailForm(C_LotusNotes_Access& access);
 void ReadFlagInsertCommitted(C_LotusNotes_Access& access, const LNNote& note);
 void ReadFlagRemove(C_LotusNotes_Access& access, NOTEID note);
 // The mail steps after the note was saved: sending, folder moves, return receipts.

@@ -50,12 +50,12 @@ TEST(FolderMap, GroupsWithoutEntriesDoNotEndTheMap) {
   EXPECT_EQ(notify, 1);
   ASSERT_EQ(map.size(), 3u);
   // A numbered entry goes in that many places before the end.
-  EXPECT_EQ(map[0].groupName(), "Inbox");
-  EXPECT_EQ(map[1].groupName(), "Ideas");
-  EXPECT_EQ(map[2].groupName(), "Projects");
-  EXPECT_EQ(map[0].folderId(), 2);
-  EXPECT_EQ(map[0].folderIdText(), "2");
-  EXPECT_EQ(map[0].flags(), 256);
+  EXPECT_EQ(map[0].groupName, "Inbox");
+  EXPECT_EQ(map[1].groupName, "Ideas");
+  EXPECT_EQ(map[2].groupName, "Projects");
+  EXPECT_EQ(map[0].folderId, 2);
+  EXPECT_EQ(map[0].folderIdText, "2");
+  EXPECT_EQ(map[0].flags, 256);
   EXPECT_EQ(map[2].GetGroupIdText(), "5");
 
   profile.failItems = notes::kJxProfileValuesMissing;
@@ -185,18 +185,18 @@ TEST_F(FolderCheck, AStaleFolderIdIsFoundAgainByTheWholeName) {
                           {"Projects", "2", 5},                           // points at the inbox
                           {"Virtual Outbox", "9999:512", 6}};
   ASSERT_EQ(store.VerifyEmailFolders(mail, map, env), kJxOk);
-  EXPECT_EQ(map[0].folderId(), kInbox);
-  EXPECT_EQ(map[1].folderId(), static_cast<std::int32_t>(in.GetNoteID()));
-  EXPECT_EQ(map[2].folderId(), kProjects);
-  EXPECT_EQ(map[3].folderId(), 9999);
+  EXPECT_EQ(map[0].folderId, kInbox);
+  EXPECT_EQ(map[1].folderId, static_cast<std::int32_t>(in.GetNoteID()));
+  EXPECT_EQ(map[2].folderId, kProjects);
+  EXPECT_EQ(map[3].folderId, 9999);
   EXPECT_EQ(foldersOk, 2);
   EXPECT_EQ(ProfileFile(env.stateFile).read("Settings", "EmailDBID", ""), "00AB00CD11223344");
   EXPECT_FALSE(store.foldersRepaired());
 
   // Checked once: the next call looks at nothing.
-  map[0].setFolderId(77);
+  map[0].folderId = 77;
   EXPECT_EQ(store.VerifyEmailFolders(mail, map, env), kJxOk);
-  EXPECT_EQ(map[0].folderId(), 77);
+  EXPECT_EQ(map[0].folderId, 77);
 }
 
 TEST_F(FolderCheck, AFolderThatIsGoneEndsTheCheck) {

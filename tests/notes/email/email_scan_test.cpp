@@ -48,10 +48,10 @@ TEST_F(FolderScan, SlowScanReportsEveryFiledNoteByItsGroup) {
                                                     {"3", 32, kMailPresent},
                                                     {"4", 36, kMailPresent}}));
   // Each folder's first and end positions among the entries.
-  EXPECT_EQ(folders[0].first(), 0);
-  EXPECT_EQ(folders[0].end(), 4);
-  EXPECT_EQ(folders[1].first(), 4);
-  EXPECT_EQ(folders[1].end(), 5);
+  EXPECT_EQ(folders[0].pairFirst, 0);
+  EXPECT_EQ(folders[0].pairSecond, 4);
+  EXPECT_EQ(folders[1].pairFirst, 4);
+  EXPECT_EQ(folders[1].pairSecond, 5);
   EXPECT_EQ(store.readFlags().find(24)->read, 0);
   EXPECT_EQ(store.readFlags().find(20)->read, 1);
   EXPECT_EQ(store.readFlags().find(36)->folderId, kProjects);
