@@ -141,6 +141,7 @@ inline constexpr JXStatus kJxRecordTooLarge = 4078;
 inline constexpr JXStatus kJxNoDeviceInfo = 4079;
 inline constexpr JXStatus kJxDeviceProtected = 4080;
 inline constexpr JXStatus kJxSourceValueConverted = 4085;
+inline constexpr JXStatus kJxExportPhaseFailed = 4088;  // the engine refused the export phase
 inline constexpr JXStatus kJxExportOnlyField = 4091;
 inline constexpr JXStatus kJxTypeNotConvertible = 4095;
 inline constexpr JXStatus kJxValueNotConvertible = 4096;

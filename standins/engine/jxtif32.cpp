@@ -27,6 +27,7 @@ struct Store {
   bool loaded = false;
   std::vector<Record> records;
   Record pending;
+  bool assembling = false;  // from InitRecord to PutRecord, reads see the record being assembled
   std::int32_t cursor = -1;
 };
 
@@ -71,6 +72,7 @@ JXStatus putField(const char* name, const char* value, std::int32_t length) {
 JXStatus putRecord() {
   store().records.push_back(store().pending);
   store().pending.clear();
+  store().assembling = false;
   return kJxEngineRecordStored;
 }
 
@@ -85,6 +87,10 @@ JXStatus readNext() { return gotoRecord(store().cursor + 1); }
 
 const std::string* currentValue(const char* name) {
   Store& s = store();
+  if (name && s.assembling) {
+    const auto found = s.pending.find(name);
+    return found == s.pending.end() ? nullptr : &found->second;
+  }
   if (!name || s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.records.size()) return nullptr;
   const auto& record = s.records[static_cast<std::size_t>(s.cursor)];
   const auto found = record.find(name);
@@ -232,6 +238,7 @@ extern "C" JXStatus __stdcall StandinJXTIFInit(JXEnvContext*, Word, Word) {
 extern "C" JXStatus __stdcall StandinJXTIFInitRecord(JXEnvContext*) {
   if (failing(25)) return kJxCannotWriteRecord;
   store().pending.clear();
+  store().assembling = true;
   return ok();
 }
 extern "C" JXStatus __stdcall StandinJXTIFItemIsRecurring(JXEnvContext*) {

@@ -2,6 +2,9 @@
 // check and scan, the form filter, the read-flag map and the mail steps of a record write.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "contracts/jx_status.h"
 #include "lncpp.h"
 #include "notes/email/email_store.h"
@@ -24,5 +27,24 @@ void ReadFlagInsertCommitted(C_LotusNotes_Access& access, const LNNote& note);
 void ReadFlagRemove(C_LotusNotes_Access& access, NOTEID note);
 // The mail steps after the note was saved: sending, folder moves, return receipts.
 JXStatus EmailPutRecord(C_LotusNotes_Access& access);
+
+}  // namespace tess::notes
+
+namespace tess::notes {
+
+// The email store's side of an import and of a record.
+void SetFolderRequest(C_LotusNotes_Access& access, std::int32_t target, std::int32_t flags, std::int32_t source);
+void ClearRecipientList(C_LotusNotes_Access& access);
+JXStatus StartEmailImport(C_LotusNotes_Access& access);
+JXStatus EndEmailImport(C_LotusNotes_Access& access);
+JXStatus SetMessageReadFlag(C_LotusNotes_Access& access, std::int32_t readFlag);
+std::string GetCurrentEntryFolderText(C_LotusNotes_Access& access);
+// The folder of the current note, 0 when unknown.
+std::int32_t GetCurrentNoteFolderId(C_LotusNotes_Access& access);
+// The names of the current note's attachments added to, or removed from, a body text.
+std::string AppendAttachmentNames(C_LotusNotes_Access& access, const std::string& body);
+std::string StripAttachmentNames(const std::string& body);
+JXStatus WhatFoldersOfMail(C_LotusNotes_Access& access, std::intptr_t listFlag, std::intptr_t category,
+                           std::intptr_t folderFlags, std::intptr_t memory);
 
 }  // namespace tess::notes

@@ -11,6 +11,7 @@
 
 #include "contracts/jx_context.h"
 #include "contracts/jx_record_action.h"
+#include "contracts/jx_repeat.h"
 #include "contracts/jx_status.h"
 #include "sdk/fields/subtype_suffix.h"
 
@@ -24,6 +25,16 @@ JXStatus __stdcall JXImport(JXEnvContext* context);
 // Every plug-in that links the drivers defines JXTranslatorCreate once, naming its own.
 using JXCreateFunction = JXStatus(__stdcall*)(JXEnvContext* context, void** translator);
 extern const JXCreateFunction JXTranslatorCreate;
+
+// The write-fanned entry of the callback table takes the instance's rule as a third argument:
+// the table holds it as a JXCallback, and the fan-out calls it with this type.
+using JXFannedCallback = JXStatus(__stdcall*)(JXEnvContext* context, void** translator, JXRepeatRule* rule);
+
+// Writes one record per occurrence of a repeating item (at most `cap`, or the context's instance
+// limits), each as a single item: on an export to the engine or the intermediate file, on an
+// import through the write-fanned entry, with session-log line 4526 and the engine's turn after
+// each but the last. 0, or the failure that ended it.
+JXStatus JXFanOutRepeat(JXEnvContext* context, const JXRepeatRule* rule, int cap);
 
 // Progress codes sent through the context's progress function (code, a, b).
 inline constexpr std::int32_t kJxProgressRecord = 2;          // record counter, expected total

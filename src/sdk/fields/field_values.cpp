@@ -1,6 +1,7 @@
 // Getting and putting field values by name.
 #include "sdk/fields/field_values.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "sdk/fields/conversion.h"
 #include "sdk/fields/field_map.h"
 #include "sdk/fields/intermediate_file.h"
+#include "sdk/fields/subtype_suffix.h"
 #include "sdk/support/context_format.h"
 #include "sdk/support/memory.h"
 
@@ -20,6 +22,8 @@ namespace {
 constexpr std::int32_t kCharMapLimit = 32001;
 constexpr int kCommaDelimiter = 44, kExtensionDelimiter = 120;
 constexpr int kMaxWarnings = 10;
+constexpr std::int32_t kPairedValueSize = 80;
+constexpr std::int32_t kSubtypeValueSize = 12;
 constexpr char kGetSource[] = "FLDGET";
 constexpr char kPutSource[] = "FLDPUT";
 constexpr const char* kSpecialNames[] = {"_appData", "_subType", "_repBasic", "_repExcl"};
@@ -73,13 +77,31 @@ JXStatus deliver(const std::string& value, char* buffer, std::int32_t* size, JXS
   return status;
 }
 
-// Reads a field's whole value by its own name from the engine or the intermediate record.
-JXStatus readSource(JXEnvContext* context, const char* name, int kind, std::string* value) {
-  std::vector<char> buffer(kJxMaxFieldValueBuffer + 1, '\0');
-  std::int32_t size = kJxMaxFieldValueBuffer;
-  const JXStatus read = JXFldGetFromSource(context, name, kind, buffer.data(), &size);
+// Makes the context's field value buffer hold `size` bytes: 0, or 4003 (its size then 0).
+JXStatus holdValueBuffer(JXEnvContext* context, std::int32_t size) {
+  if (size > kJxMaxFieldValueBuffer) return kJxNoMemory;
+  size = std::max(size, 1);
+  const std::int32_t held = static_cast<std::uint16_t>(context->valueBufferSize);
+  if (context->valueBuffer && held >= size) return kJxOk;
+  HGLOBAL memory = context->valueBufferMemory;
+  void* grown = JXMemReAlloc(static_cast<std::uint32_t>(size), &memory, context->valueBuffer);
+  context->valueBufferMemory = memory;
+  context->valueBuffer = static_cast<char*>(grown);
+  context->valueBufferSize = static_cast<std::int16_t>(grown ? static_cast<std::uint16_t>(size) : 0);
+  return grown ? kJxOk : kJxNoMemory;
+}
+
+// Reads a field's value by its own name from the engine or the intermediate record, through the
+// context's field value buffer, at most `size` bytes of it.
+JXStatus readSource(JXEnvContext* context, const char* name, int kind, std::int32_t size, std::string* value) {
+  if (holdValueBuffer(context, size) != kJxOk) return kJxNoMemory;
+  char* buffer = context->valueBuffer;
+  const std::int32_t held = static_cast<std::uint16_t>(context->valueBufferSize);
+  std::int32_t length = held;
+  const JXStatus read = JXFldGetFromSource(context, name, kind, buffer, &length);
   if (read != kJxOk && read != kJxValueTruncated) return read;
-  value->assign(buffer.data(), static_cast<std::size_t>(std::max(0, std::min(size, kJxMaxFieldValueBuffer))));
+  const std::int32_t kept = read == kJxValueTruncated ? std::min(length, held - 1) : std::min(length, held);
+  value->assign(buffer, static_cast<std::size_t>(std::max(kept, 0)));
   return read;
 }
 
@@ -109,9 +131,9 @@ void removeTagged(std::string* value, const JXFieldMapEntry* entries, const JXFi
 
 // The piece of a value that belongs to part P of the other side.
 JXStatus pieceOf(JXEnvContext* context, const JXFieldMapEntry* entries, const JXFieldMapEntry* p, int kind,
-                 std::string* piece) {
+                 std::int32_t size, std::string* piece) {
   std::string value;
-  const JXStatus read = readSource(context, p->name, kind, &value);
+  const JXStatus read = readSource(context, p->name, kind, size, &value);
   if (read != kJxOk && read != kJxValueTruncated) return read;
   if (value.empty()) return kJxNoData;
   if (p->flags & kJxFieldTagged) {
@@ -150,7 +172,7 @@ JXStatus pieceOf(JXEnvContext* context, const JXFieldMapEntry* entries, const JX
 // The day number or seconds of a date or time field of the other side, read by name.
 std::optional<std::int32_t> pairedValue(JXEnvContext* context, const JXFieldMapEntry& field, int kind) {
   std::string value;
-  const JXStatus read = readSource(context, field.name, kind, &value);
+  const JXStatus read = readSource(context, field.name, kind, kPairedValueSize, &value);
   if ((read != kJxOk && read != kJxValueTruncated) || value.empty()) return std::nullopt;
   if (field.type == kJxTypeDate && JXIsValidDate(value.c_str())) return JXDateTextToDayNum(value.c_str());
   if (field.type == kJxTypeTime && JXIsValidTime(value.c_str())) return JXTimeTextToSeconds(value.c_str());
@@ -208,6 +230,10 @@ JXStatus convertPiece(JXEnvContext* context, const Sides& sides, const JXFieldMa
 
 }  // namespace
 
+const JXFieldMapEntry* tess::sdk::fieldEntry(JXEnvContext* context, const char* name, int side) {
+  return findEntry(context, name, side);
+}
+
 JXStatus JXFldGetFromSource(JXEnvContext* context, const char* name, int kind, char* buffer,
                             std::int32_t* size) {
   if (kind == kJxReadSourceChain) kind = kJxReadOtherSide;
@@ -227,7 +253,7 @@ JXStatus JXFldGetValue(JXEnvContext* context, const char* name, char* buffer, st
 
 JXStatus JXFldGetDirect(JXEnvContext* context, const char* name, int kind, char* buffer, std::int32_t* size) {
   std::string value;
-  const JXStatus read = readSource(context, name, kind, &value);
+  const JXStatus read = readSource(context, name, kind, *size, &value);
   if (read != kJxOk && read != kJxValueTruncated) return read;
   const JXFieldMapEntry* entry = findEntry(context, name, 0);
   const std::uint32_t flags = entry ? entry->flags : 0;
@@ -240,9 +266,10 @@ JXStatus JXFldGetRaw(JXEnvContext* context, const char* name, int kind, bool con
                      std::int32_t* size) {
   if (*size > kJxMaxFieldValueBuffer) return kJxNoMemory;
   if (context->transferMode == kJxTransferImport30) return JXFldGetDirect(context, name, kind, buffer, size);
+  if (holdValueBuffer(context, *size) != kJxOk) return kJxNoMemory;
   if (isSpecial(name)) {
     std::string value;
-    const JXStatus read = readSource(context, name, kind, &value);
+    const JXStatus read = readSource(context, name, kind, *size, &value);
     if (read != kJxOk && read != kJxValueTruncated) {
       *size = 0;
       return read;
@@ -289,7 +316,7 @@ JXStatus JXFldGetRaw(JXEnvContext* context, const char* name, int kind, bool con
       mapped = true;
       if (e.delimiter == kJxLineBreakMark) text.resize(lastValueEnd);
       std::string piece, converted;
-      JXStatus got = pieceOf(context, other, &other[partner], kind, &piece);
+      JXStatus got = pieceOf(context, other, &other[partner], kind, *size, &piece);
       if (got == kJxOk || got == kJxValueTruncated) {
         const JXStatus conversion = convertPiece(context, {mine, mineCount, other, otherCount}, e,
                                                  other[partner], piece, kind, &converted);
@@ -336,14 +363,93 @@ JXStatus JXFldGetRaw(JXEnvContext* context, const char* name, int kind, bool con
   return deliver(text, buffer, size, status);
 }
 
+namespace {
+
+bool carriesSubtype(const JXEnvContext& c, std::uint32_t flags) {
+  return (flags & kJxFieldSubtypeSuffix) && c.version >= kJxContextVersionSubtype;
+}
+
+// Appends the record's subtype to a value just read into the caller's buffer, when the run asks
+// for it. 0, 4010 (cut), or 4094 when _subType cannot be read.
+JXStatus appendSubtype(JXEnvContext* context, std::uint32_t flags, char* buffer, std::int32_t size,
+                       std::int32_t* length) {
+  if (!carriesSubtype(*context, flags) || context->wantedSubtype != 0 ||
+      (context->optionFlags & kJxOptionNoSubtypeField))
+    return kJxOk;
+  char subtype[kSubtypeValueSize] = {};
+  std::int32_t subtypeSize = sizeof subtype;
+  const JXStatus read = JXFldGetRaw(context, kJxSubtypeField, kJxReadNormal, false, subtype, &subtypeSize);
+  if (read == kJxNoData) return kJxOk;
+  if (read != kJxOk) return JXUTErrS(kGetSource, __LINE__, kJxSubtypeField, kJxFieldListInconsistent);
+  if (std::string_view(subtype) == "0") return kJxOk;
+  char* text = buffer;
+  const JXStatus appended = JXSubtypeAppend(context, size, length, &text, subtype);
+  if (appended != kJxOk && appended != kJxValueTruncated) return appended;
+  std::memcpy(buffer, text, static_cast<std::size_t>(*length) + 1);
+  return appended;
+}
+
+// Removes a subtype suffix from a value just read into the caller's buffer.
+void stripSubtype(JXEnvContext* context, std::uint32_t flags, char* buffer, std::int32_t* length) {
+  if (!carriesSubtype(*context, flags) || *length <= 0) return;
+  char digits[kJxMaxSubtypeDigits + 1] = {};
+  char* text = buffer;
+  std::int32_t position = *length;
+  JXSubtypeStrip(context, &text, &position, 0, digits);
+  if (digits[0] == '\0') return;
+  buffer[position] = '\0';
+  *length = position;
+}
+
+}  // namespace
+
 JXStatus JXFldGet(JXEnvContext* context, const char* name, char* buffer, std::int32_t* size) {
-  if (!isSpecial(name)) {
-    const JXFieldMapEntry* entry = findEntry(context, name, 0);
-    if (!entry) return JXUTErrS(kGetSource, __LINE__, name, kJxFieldNameNotFound);
-    const bool convert = entry->type != kJxTypeBinary && !(entry->flags & kJxFieldRaw);
-    return JXFldGetRaw(context, name, kJxReadNormal, convert, buffer, size);
+  if (isSpecial(name)) return JXFldGetRaw(context, name, kJxReadNormal, false, buffer, size);
+  const JXFieldMapEntry* entry = findEntry(context, name, 0);
+  if (!entry) return JXUTErrS(kGetSource, __LINE__, name, kJxFieldNameNotFound);
+  const std::uint32_t flags = entry->flags;
+  const bool convert = entry->type != kJxTypeBinary && !(flags & kJxFieldRaw);
+  const std::int32_t room = *size;
+  const JXStatus got = JXFldGetRaw(context, name, kJxReadNormal, convert, buffer, size);
+  if (got != kJxOk && got != kJxNoData && got != kJxValueTruncated) return got;
+  if (got == kJxNoData) {
+    *size = 0;
+    if (room > 0) buffer[0] = '\0';
   }
-  return JXFldGetRaw(context, name, kJxReadNormal, false, buffer, size);
+  const JXStatus suffix = appendSubtype(context, flags, buffer, room, size);
+  if (suffix != kJxOk && suffix != kJxValueTruncated) return suffix;
+  if (got == kJxValueTruncated || suffix == kJxValueTruncated) return kJxValueTruncated;
+  return *size == 0 ? kJxNoData : kJxOk;
+}
+
+JXStatus JXFldGetForFilters(JXEnvContext* context, const char* name, char* buffer, std::int32_t* size) {
+  const bool sideSwitch = context->filterSide != 0;
+  const std::uint8_t mode = context->transferMode;
+  char type = 0;
+  std::uint32_t flags = 0;
+  JXStatus got = kJxOk;
+  if ((mode == kJxTransferExport10 && sideSwitch) || (mode == kJxTransferExport20 && !sideSwitch)) {
+    const JXStatus attrs = JXFldAttrs(context, name, kJxSourceSide, &type, &flags, nullptr, nullptr);
+    if (attrs != kJxOk) return JXUTErrS(kGetSource, __LINE__, name, attrs);
+    if (!(flags & kJxFieldFilterReadable))
+      return JXUTErrSL(kGetSource, __LINE__, name, static_cast<long>(flags), kJxFieldListInconsistent);
+    const bool convert = type != kJxTypeBinary && !(flags & kJxFieldRaw);
+    got = JXFindMappedField(context, name, kJxSourceSide) == kJxFieldNotMapped
+              ? JXFldGetDirect(context, name, kJxReadSourceChain, buffer, size)
+              : JXFldGetRaw(context, name, kJxReadSourceChain, convert, buffer, size);
+  } else if ((mode == kJxTransferExport10 && !sideSwitch) || mode == kJxTransferImport30 ||
+             (mode == kJxTransferExport20 && sideSwitch)) {
+    const bool sideZero = mode != kJxTransferExport20 && (context->moreFlags & kJxMoreFilterGetterSide0);
+    const JXStatus attrs =
+        JXFldAttrs(context, name, sideZero ? kJxSourceSide : kJxTargetSide, &type, &flags, nullptr, nullptr);
+    if (attrs != kJxOk) return JXUTErrS(kGetSource, __LINE__, name, attrs);
+    const bool convert = type != kJxTypeBinary && !(flags & kJxFieldRaw);
+    got = JXFldGetRaw(context, name, kJxReadNormal, convert, buffer, size);
+  } else {
+    return JXUTErrL(kGetSource, __LINE__, mode, kJxFieldListInconsistent);
+  }
+  if (got == kJxOk || got == kJxNoData || got == kJxValueTruncated) stripSubtype(context, flags, buffer, size);
+  return got;
 }
 
 JXStatus JXFldPutRaw(JXEnvContext* context, const char* name, const char* value, std::int32_t length,
@@ -405,8 +511,23 @@ JXStatus JXFldPut(JXEnvContext* context, const char* name, const char* value, st
   if (isSpecial(name)) return JXFldPutRaw(context, name, value, length, kJxTypeText, false);
   const JXFieldMapEntry* entry = findEntry(context, name, 0);
   if (!entry) return kJxCannotGetPutField;
-  const bool convert = entry->type != kJxTypeBinary && !(entry->flags & kJxFieldRaw);
-  return JXFldPutRaw(context, name, value, length, entry->type, convert);
+  const char type = entry->type;
+  const std::uint32_t flags = entry->flags;
+  std::string text(value ? value : "", static_cast<std::size_t>(std::max(length, 0)));
+  if (carriesSubtype(*context, flags)) {
+    char digits[kJxMaxSubtypeDigits + 1] = {};
+    char* cursor = text.data();
+    std::int32_t position = static_cast<std::int32_t>(text.size());
+    JXSubtypeStrip(context, &cursor, &position, 0, digits);
+    if (digits[0] != '\0') {
+      text.resize(static_cast<std::size_t>(position));
+      const auto digitCount = static_cast<std::int32_t>(std::strlen(digits));
+      if (JXFldPutRaw(context, kJxSubtypeField, digits, digitCount, kJxTypeText, false) != kJxOk)
+        return JXUTErrS(kPutSource, __LINE__, kJxSubtypeField, kJxFieldListInconsistent);
+    }
+  }
+  const bool convert = type != kJxTypeBinary && !(flags & kJxFieldRaw);
+  return JXFldPutRaw(context, name, text.c_str(), static_cast<std::int32_t>(text.size()), type, convert);
 }
 
 void JXRecStoreWarning(JXEnvContext* context, const char* name, std::int16_t message) {

@@ -51,5 +51,8 @@ using JXFilterFieldGetter = JXStatus (*)(JXEnvContext* context, const char* name
 // 0 or 4094.
 JXStatus JXFilterEvaluateWith(JXEnvContext* context, JXFilterFieldGetter getter);
 
+// The same with the field values of the current record as the field layer gives them.
+JXStatus JXFilterEvaluate(JXEnvContext* context);
+
 // Copies the external name of a mapped field into `out`; 0, or -1 when the name is not mapped.
 int JXFldExtName(JXEnvContext* context, const char* fieldName, char* out, int size);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/bounded_text.h"
+#include "sdk/fields/field_values.h"
 #include "sdk/filter/filter_binding.h"
 #include "sdk/filter/filter_eval.h"
 #include "sdk/filter/filter_record.h"
@@ -314,6 +315,8 @@ JXStatus JXFilterEvaluateWith(JXEnvContext* context, JXFilterFieldGetter getter)
   context->filterRejected = rejected ? 1 : 0;
   return kJxOk;
 }
+
+JXStatus JXFilterEvaluate(JXEnvContext* context) { return JXFilterEvaluateWith(context, JXFldGetForFilters); }
 
 int JXFldExtName(JXEnvContext* context, const char* fieldName, char* out, int size) {
   if (!context || !fieldName || !out || size <= 0) return -1;

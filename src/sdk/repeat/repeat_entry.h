@@ -56,6 +56,14 @@ JXStatus JXGetRepeatFieldsWith(JXEnvContext* context, JXRepeatRule* rule, const 
 // Checks the rule and writes both fields: 0, 4008 (refused), 4007 (not written).
 JXStatus JXPutRepeatWith(JXEnvContext* context, const JXRepeatRule* rule, const char* startField,
                          const char* endField, const JXRepeatFieldAccess& access);
+// The same through the field values of the current record.
+JXStatus JXGetRepeat(JXEnvContext* context, JXRepeatRule* rule);
+JXStatus JXGetRepeatFields(JXEnvContext* context, JXRepeatRule* rule);
+JXStatus JXPutRepeat(JXEnvContext* context, const JXRepeatRule* rule, const char* startField,
+                     const char* endField);
+// The field access of the current record that the plain entry points use.
+const JXRepeatFieldAccess& JXRecordFieldAccess();
+
 // Frees the exclusion list that JXGetRepeat allocated.
 void JXFreeRepeat(JXRepeatRule* rule);
 

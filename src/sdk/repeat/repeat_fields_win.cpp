@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "contracts/jx_fields.h"
+#include "sdk/fields/field_values.h"
 #include "sdk/repeat/error_log_reporter.h"
 #include "sdk/repeat/repeat_entry.h"
 #include "sdk/repeat/rule_writing.h"
@@ -81,6 +83,28 @@ JXStatus JXPutRepeatWith(JXEnvContext* context, const JXRepeatRule* rule, const 
                                             static_cast<std::int32_t>(out.exclusions.size())) != kJxOk)
     return JXUTErrS(kSource, __LINE__, kRepeatExclusionsField, kJxCannotGetPutField);
   return kJxOk;
+}
+
+const JXRepeatFieldAccess& JXRecordFieldAccess() {
+  static const JXRepeatFieldAccess access{
+      JXFldGet,
+      [](JXEnvContext* context, const char* name, const void* value, std::int32_t length) {
+        return JXFldPutRaw(context, name, static_cast<const char*>(value), length, kJxTypeBinary, false);
+      }};
+  return access;
+}
+
+JXStatus JXGetRepeat(JXEnvContext* context, JXRepeatRule* rule) {
+  return JXGetRepeatWith(context, rule, JXRecordFieldAccess());
+}
+
+JXStatus JXGetRepeatFields(JXEnvContext* context, JXRepeatRule* rule) {
+  return JXGetRepeatFieldsWith(context, rule, JXRecordFieldAccess());
+}
+
+JXStatus JXPutRepeat(JXEnvContext* context, const JXRepeatRule* rule, const char* startField,
+                     const char* endField) {
+  return JXPutRepeatWith(context, rule, startField, endField, JXRecordFieldAccess());
 }
 
 void JXFreeRepeat(JXRepeatRule* rule) {

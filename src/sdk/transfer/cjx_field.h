@@ -9,6 +9,7 @@
 #include "contracts/jx_context.h"
 #include "contracts/jx_fields.h"
 #include "contracts/jx_status.h"
+#include "sdk/fields/field_values.h"
 #include "sdk/transfer/trans_state.h"
 
 // Kinds, assigned by CJXFA::Build from the map flags and the type letter.
@@ -47,18 +48,20 @@ inline constexpr std::int32_t kJxValueNone = -1;
 inline constexpr std::int32_t kJxValueRaw = 1;
 inline constexpr std::int32_t kJxValueConverted = 2;
 
+// Value kinds of the engine's field reads.
+inline constexpr int kJxValueText = 1;
+inline constexpr int kJxValueBinary = 3;
+
 // Map flags that the field classes read, beside those of contracts/jx_fields.h.
 inline constexpr std::uint32_t kJxFieldListedAnyway = 0x8;       // never counts as unlisted
 inline constexpr std::uint32_t kJxFieldInternalMark = 0x200000;  // added to internal fields
 
-// The names of the internal fields.
+// The names of the internal fields (with kJxSubtypeField and kJxDeltaField).
 inline constexpr char kJxAppDataField[] = "_appData";
 inline constexpr char kJxRepeatBasicField[] = "_repBasic";
 inline constexpr char kJxRepeatExclField[] = "_repExcl";
 inline constexpr char kJxRecordIdField[] = "_RecordID";
 inline constexpr char kJxUniqueIdField[] = "_UniqueID";
-inline constexpr char kJxSubTypeField[] = "_subType";
-inline constexpr char kJxDeltaField[] = "_Delta";
 
 class CJXField {
  public:
@@ -97,4 +100,7 @@ class CJXField {
   std::uint8_t unlisted = 0;
   std::uint8_t cleansed = 0;  // the automatic cleanser handles this field
   const JXFieldMapEntry* entry = nullptr;
+
+ private:
+  JXStatus ImportRepeat(JXEnvContext* ctx, JXTransState* st);
 };

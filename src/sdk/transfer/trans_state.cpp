@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "sdk/repeat/repeat_entry.h"
+#include "sdk/support/memory.h"
 
 void JXTransStateInit(JXTransState* state) {
   std::memset(state, 0, sizeof *state);
@@ -34,4 +35,21 @@ JXStatus JXRepeatSetExclusions(JXRepeatRule* rule, const std::int32_t* days, std
   rule->exclusionMemory = memory;
   rule->exclusions = copy;
   return kJxOk;
+}
+
+JXStatus JXTransGrowValue(JXTransState* state, std::int32_t size, std::int32_t limit) {
+  if (size <= state->cbValue) return kJxOk;
+  const bool cut = limit > 0 && size > limit;
+  if (cut) size = limit;
+  if (size <= state->cbValue) return kJxValueTruncated;
+  HGLOBAL memory = nullptr;
+  auto* grown = static_cast<char*>(JXMemAlloc(static_cast<std::uint32_t>(size), &memory));
+  if (!grown) return kJxNoMemory;
+  if (state->pValue && state->cbValue > 0)
+    std::memcpy(grown, state->pValue, static_cast<std::size_t>(state->cbValue));
+  JXMemFree(state->hValue, state->pValue);
+  state->hValue = memory;
+  state->pValue = grown;
+  state->cbValue = size;
+  return cut ? kJxValueTruncated : kJxOk;
 }

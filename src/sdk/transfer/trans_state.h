@@ -81,3 +81,7 @@ void JXTransStateInit(JXTransState* state);
 
 // Gives a rule its own copy of `count` excluded days (freed with JXFreeRepeat): 0 or 4003.
 JXStatus JXRepeatSetExclusions(JXRepeatRule* rule, const std::int32_t* days, std::int32_t count);
+
+// Grows the value buffer to at least `size` bytes within the data source's limit: 0, 4010 when
+// the limit cut it, 4003 without memory (the old buffer is kept).
+JXStatus JXTransGrowValue(JXTransState* state, std::int32_t size, std::int32_t limit);

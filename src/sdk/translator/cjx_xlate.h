@@ -164,7 +164,7 @@ class CJXXProfAcc {
   virtual ~CJXXProfAcc() = default;
 
   static CJXXProfAcc& Instance();
-  void Bind(const CJXXProfile* profile) { profile_ = profile; }
+  void Bind(const CJXXProfile* profile);
 
   // Each answers 4190 without a profile.
   JXStatus GetProfileId(std::int32_t* id) const;
@@ -174,7 +174,10 @@ class CJXXProfAcc {
   bool IsEnabled(std::int32_t id) const;
 
  private:
+  const JXProfileItem* FirstItem(std::int32_t id) const;
+
   const CJXXProfile* profile_ = nullptr;
+  bool firstMirrorsSecond_ = false;
 };
 
 class CJXXlate {
@@ -194,14 +197,16 @@ class CJXXlate {
   virtual JXStatus BeginImport() = 0;                                       // 5
   virtual JXStatus EndImport(JXStatus runResult, std::int32_t* stamp) = 0;  // 6
   // 3001 skips the record, 4006 ends the records.
-  virtual JXStatus ReadNextRecord(std::int32_t* recordKind, std::string& id, std::string& name) = 0;   // 7
-  virtual JXStatus EndReadRecord() = 0;                                                                // 8
-  virtual JXStatus PrepareWrite(std::int16_t action, const char* uniqueId, const char* recordId) = 0;  // 9
-  virtual JXStatus CommitWrite(std::int16_t action, const char* uniqueId, const char* recordId) = 0;   // 10
-  virtual JXStatus RemoveRecord(const char* uniqueId, const char* recordId) = 0;                       // 11
-  virtual JXStatus GetFieldValue(CJXXField* handle, std::string& text) = 0;                            // 12
-  virtual JXStatus PutFieldValue(CJXXField* handle, const char* value) = 0;                            // 13
-  virtual JXStatus GotoRecord(std::int32_t* recordKind, const char* id);                               // 14
+  virtual JXStatus ReadNextRecord(std::int32_t* recordKind, std::string& id, std::string& name) = 0;  // 7
+  virtual JXStatus EndReadRecord() = 0;                                                               // 8
+  // uniqueId and recordId are the state's id texts (kJxIdTextSize bytes each); CommitWrite of an
+  // added record leaves the new record's unique id in uniqueId, for the engine.
+  virtual JXStatus PrepareWrite(std::int16_t action, char* uniqueId, char* recordId) = 0;  // 9
+  virtual JXStatus CommitWrite(std::int16_t action, char* uniqueId, char* recordId) = 0;   // 10
+  virtual JXStatus RemoveRecord(const char* uniqueId, const char* recordId) = 0;           // 11
+  virtual JXStatus GetFieldValue(CJXXField* handle, std::string& text) = 0;                // 12
+  virtual JXStatus PutFieldValue(CJXXField* handle, const char* value) = 0;                // 13
+  virtual JXStatus GotoRecord(std::int32_t* recordKind, const char* id);                   // 14
   // Non-zero when the application stores the rule itself.
   virtual JXStatus CanStoreRepeat(const JXRepeatRule* rule);  // 15
   virtual JXStatus PutRepeat(const JXRepeatRule* rule);       // 16
@@ -268,6 +273,9 @@ class CJXXlate {
  private:
   CJXXSdkData* owner_;
   std::vector<char> fieldBuffer_;  // values read outside the write pass
+  mutable char appName_[10] = {};
+  mutable char formName_[26] = {};
+  mutable char enginePath_[MAX_PATH] = {};
   std::int32_t reserved_ = 0;
   CJXXConfig config_;
   std::int32_t version_[3] = {};

@@ -7,9 +7,8 @@
 #include "contracts/jx_session.h"
 #include "contracts/jx_status.h"
 
-// Results of GetNews that are not failures.
-inline constexpr JXStatus kJxNewsFirst = 4228;
-inline constexpr JXStatus kJxNewsLast = 4234;
+// Answers of GetNews that are passed on without a report.
+inline constexpr JXStatus kJxNewsAnswers[] = {4228, 4229, 4230, 4231, 4233, 4234};
 
 extern "C" {
 JXStatus __stdcall JXBeginSession(JXBeginSessionRequest* request, void** session);
