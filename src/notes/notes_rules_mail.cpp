@@ -116,7 +116,7 @@ JXStatus C_LotusNotes_Xlate::getBody(CJXXField* handle, std::string& text) {
 
 JXStatus C_LotusNotes_Xlate::putBody(CJXXField* handle, const char* value) {
   if (GetCategory() != kCategoryEmail) return PutFieldValue(handle, value);
-  return PutFieldValue(handle, StripAttachmentNames(value ? value : "").c_str());
+  return PutFieldValue(handle, StripAttachmentNames(access_, value ? value : "").c_str());
 }
 
 JXStatus C_LotusNotes_Xlate::getReturnReceipt(CJXXField*, std::string& text) {

@@ -149,6 +149,9 @@ JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, char* uniqueId, c
   composePending_ = 1;
   postedDateSet_ = postedTimeSet_ = 0;
   writeAction_ = action;
+  // Each record starts without a folder request: one that an earlier record left must not file,
+  // move or send this one.
+  SetFolderRequest(access_, 0, 0, 0);
   ResetRuleValues();
   JXStatus result = kJxOk;
   switch (action) {
@@ -177,10 +180,13 @@ JXStatus C_LotusNotes_Xlate::CommitWrite(std::int16_t action, char* uniqueId, ch
     if (uniqueId) copyText({uniqueId, kJxIdTextSize}, id.substr(0, kJxMaxRecordText));
   };
   std::string newId;
+  // The read mark belongs to the note written, not to the one a replacing write deletes.
+  NOTEID written = 0;
   switch (action) {
     case kJxWriteReplace: {
       const std::string replaced = uniqueId ? uniqueId : "";
       if (access_.CommitRecord(&newId) != kJxOk) return kJxCannotWriteRecord;
+      written = access_.CurrentNote().GetNoteID();
       if (!replaced.empty()) result = RemoveRecord(replaced.c_str(), recordId);
       takeId(newId);
       break;
@@ -193,7 +199,7 @@ JXStatus C_LotusNotes_Xlate::CommitWrite(std::int16_t action, char* uniqueId, ch
     default: break;
   }
   if (result > kJxLastSoftFlag) return kJxCannotWriteRecord;
-  return SetMessageReadFlag(access_, readFlag_);
+  return SetMessageReadFlag(access_, readFlag_, written);
 }
 
 JXStatus C_LotusNotes_Xlate::RemoveRecord(const char* uniqueId, const char*) {
@@ -375,7 +381,7 @@ JXStatus C_LotusNotes_Xlate::LoadFolderMap() {
     std::vector<JXXProfileEntry> entries;
     if (profile.GetItems(ids[i], entries) != kJxOk)
       return JXUTErrS(kSourcePlugin, __LINE__, "Unable to retrieve Source Folder Map items", kJxProfileValuesMissing);
-    if (entries.empty()) return kJxOk;
+    // A group without entries adds nothing; the groups after it still count.
     for (std::size_t j = 0; j < entries.size(); ++j) {
       C_FolderMapItem item(entries[j].texts[2], entries[j].texts[1], ids[i]);
       if (entries[j].value == 0 || j >= folderMap_.size())

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "notes/email/notes_calls.h"
 #include "notes/session/notes_session.h"
 #include "notes/session/notes_status.h"
 #include "notes/store/notes_access.h"
@@ -66,39 +67,85 @@ JXStatus EmailPutRecord(C_LotusNotes_Access& access) {
 }  // namespace tess::notes
 
 namespace tess::notes {
+namespace {
 
-constexpr std::int32_t kFolderFlagInbox = 0x100;
-constexpr std::int32_t kFolderFlagOutbox = 0x200;
+constexpr int kWhatFoldersOpenLine = 3280;
+// The folder flag that asks for the inbox and outbox alone.
+constexpr std::intptr_t kInboxListFlag = 0x1;
 
-void SetFolderRequest(C_LotusNotes_Access& access, std::int32_t target, std::int32_t flags, std::int32_t source) {
-  access.folderRequest.targetFolder = target;
-  access.folderRequest.sourceFolder = source;
-  access.folderRequest.sendFlag = (flags & kFolderFlagOutbox) != 0;
-  access.folderRequest.inboxFlag = (flags & kFolderFlagInbox) != 0;
+NOTEID currentNoteId(C_LotusNotes_Access& access) {
+  return access.HasCurrentNote() ? access.CurrentNote().GetNoteID() : 0;
+}
+
+}  // namespace
+
+void SetFolderRequest(C_LotusNotes_Access& access, std::int32_t target, std::int32_t flags,
+                      std::int32_t source) {
+  access.email.SetFolderRequest(target, flags, source);
 }
 
 void ClearRecipientList(C_LotusNotes_Access& access) { access.recipients.clear(); }
 
 JXStatus StartEmailImport(C_LotusNotes_Access& access) {
-  if (access.Category() != kCategoryEmail) return kJxOk;
-  return JXUTErrS(kSourceApi, __LINE__, "The email category is not available", kJxCannotAccessDatabaseApp);
+  if (access.Category() == kCategoryEmail) access.email.StartEmailImport(emailEnvironment());
+  return kJxOk;
 }
 
-JXStatus EndEmailImport(C_LotusNotes_Access&) { return kJxOk; }
-
-JXStatus SetMessageReadFlag(C_LotusNotes_Access& access, std::int32_t) {
-  if (access.Category() != kCategoryEmail) return kJxOk;
-  return JXUTErrS(kSourceApi, __LINE__, "The email category is not available", kJxCannotAccessDatabaseApp);
+JXStatus EndEmailImport(C_LotusNotes_Access& access) {
+  if (access.Category() == kCategoryEmail) access.email.EndEmailImport(emailEnvironment());
+  return kJxOk;
 }
 
-std::string GetCurrentEntryFolderText(C_LotusNotes_Access&) { return {}; }
-std::int32_t GetCurrentNoteFolderId(C_LotusNotes_Access&) { return 0; }
-std::string AppendAttachmentNames(C_LotusNotes_Access&, const std::string& body) { return body; }
-std::string StripAttachmentNames(const std::string& body) { return body; }
+JXStatus SetMessageReadFlag(C_LotusNotes_Access& access, std::int32_t readFlag, NOTEID written) {
+  if (access.Category() != kCategoryEmail) return kJxOk;
+  const NOTEID note = written ? written : currentNoteId(access);
+  if (access.HasCurrentNote() && access.CurrentNote().IsOpen())
+    notesCall([&] { return access.CurrentNote().Close(); });
+  return access.email.SetMessageReadFlag(access.Database(), note, readFlag, emailEnvironment());
+}
 
-JXStatus WhatFoldersOfMail(C_LotusNotes_Access&, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) {
-  return JXUTErrS(kSourceApi, 3280, "In WhatFolders: Could not open Lotus Notes mail database",
-                  kJxCannotAccessDatabaseApp);
+std::string GetCurrentEntryFolderText(C_LotusNotes_Access& access) {
+  return access.email.GetCurrentEntryFolderText(access.NextIndex());
+}
+
+std::int32_t GetCurrentNoteFolderId(C_LotusNotes_Access& access) {
+  return access.email.GetCurrentNoteFolderId(currentNoteId(access));
+}
+
+std::string AppendAttachmentNames(C_LotusNotes_Access& access, const std::string& body) {
+  if (!access.HasCurrentNote()) return body;
+  return access.email.AppendAttachmentNames(access.CurrentNote(), body).value_or(body);
+}
+
+std::string StripAttachmentNames(C_LotusNotes_Access& access, const std::string& body) {
+  std::string text = body;
+  if (access.HasCurrentNote()) access.email.StripAttachmentNames(access.CurrentNote(), text);
+  return text;
+}
+
+JXStatus WhatFoldersOfMail(C_LotusNotes_Access& access, std::intptr_t listFlag, std::intptr_t category,
+                           std::intptr_t folderFlags, std::intptr_t memory) {
+  auto* out = reinterpret_cast<HGLOBAL*>(memory);
+  const bool inboxOnly = (folderFlags & kInboxListFlag) && category == kCategoryEmail;
+  if (listFlag != 0 && !inboxOnly) return kJxOk;
+  if (out) *out = nullptr;
+  const C_LotusNotes_Global* global = notesGlobal();
+  const JXStatus opened = global && global->serverMode
+                              ? access.OpenCategory(0, kCategoryEmail, 0, nullptr, kOpenFolders)
+                              : access.openDatabase(nullptr, nullptr);
+  if (opened != kJxOk)
+    return JXUTErrS(kSourceApi, kWhatFoldersOpenLine,
+                    "In WhatFolders: Could not open Lotus Notes mail database", opened);
+  HGLOBAL list = nullptr;
+  const JXStatus built =
+      access.email.BuildFolderList(access.Database(), inboxOnly, emailEnvironment(), &list);
+  if (!global || !global->serverMode) notesCall([&] { return access.Database().Close(); });
+  if (built != kJxOk) return built;
+  if (out)
+    *out = list;
+  else if (list)
+    GlobalFree(list);
+  return kJxOk;
 }
 
 }  // namespace tess::notes

@@ -33,17 +33,21 @@ JXStatus EmailPutRecord(C_LotusNotes_Access& access);
 namespace tess::notes {
 
 // The email store's side of an import and of a record.
-void SetFolderRequest(C_LotusNotes_Access& access, std::int32_t target, std::int32_t flags, std::int32_t source);
+void SetFolderRequest(C_LotusNotes_Access& access, std::int32_t target, std::int32_t flags,
+                      std::int32_t source);
 void ClearRecipientList(C_LotusNotes_Access& access);
 JXStatus StartEmailImport(C_LotusNotes_Access& access);
 JXStatus EndEmailImport(C_LotusNotes_Access& access);
-JXStatus SetMessageReadFlag(C_LotusNotes_Access& access, std::int32_t readFlag);
+// Marks note `written` (0: the current note) read or unread; never fails.
+JXStatus SetMessageReadFlag(C_LotusNotes_Access& access, std::int32_t readFlag, NOTEID written = 0);
 std::string GetCurrentEntryFolderText(C_LotusNotes_Access& access);
 // The folder of the current note, 0 when unknown.
 std::int32_t GetCurrentNoteFolderId(C_LotusNotes_Access& access);
 // The names of the current note's attachments added to, or removed from, a body text.
 std::string AppendAttachmentNames(C_LotusNotes_Access& access, const std::string& body);
-std::string StripAttachmentNames(const std::string& body);
+std::string StripAttachmentNames(C_LotusNotes_Access& access, const std::string& body);
+// The engine's folder list (the inbox and outbox alone, or every folder); `memory` is where the
+// block's handle goes.
 JXStatus WhatFoldersOfMail(C_LotusNotes_Access& access, std::intptr_t listFlag, std::intptr_t category,
                            std::intptr_t folderFlags, std::intptr_t memory);
 

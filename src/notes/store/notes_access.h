@@ -99,6 +99,8 @@ class C_LotusNotes_Access {
   LNDatabase& Database() { return database_; }
   // The notes a fast synchronisation found changed since the last one.
   const LNNoteArray& NotesFound() const { return found_; }
+  // The index of the next note of the walk; the current one is the entry before it.
+  std::int32_t NextIndex() const { return index_; }
   std::int32_t SkipReason() const { return skipReason_; }
   void ClearSkipReason() { skipReason_ = 0; }
   std::int32_t SyncKind() const { return syncKind_; }
