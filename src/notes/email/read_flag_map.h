@@ -36,7 +36,10 @@ class ReadFlagMap {
   using Records = std::map<std::uint32_t, ReadFlagRecord>;
 
   // Keeps a record that is already there.
-  void insert(const ReadFlagRecord& record) { records_.try_emplace(record.noteId, record); }
+  void insert(const ReadFlagRecord& record) {
+    const std::uint32_t key = record.noteId;  // by value: the record's members are not aligned
+    records_.try_emplace(key, record);
+  }
   const ReadFlagRecord* find(std::uint32_t noteId) const;
   // 1 when the note was not there, else 0.
   int erase(std::uint32_t noteId) { return records_.erase(noteId) ? 0 : 1; }

@@ -30,7 +30,7 @@ TEST(ReadFlagMap, SnapshotBytesAreTheVersionTheCountAndPackedRecordsInNoteOrder)
   ReadFlagMap back;
   ASSERT_TRUE(back.decode(map.encode()));
   EXPECT_EQ(back.size(), 1u);
-  EXPECT_EQ(back.find(0x124)->folderId, 0x0E);
+  EXPECT_EQ(static_cast<int>(back.find(0x124)->folderId), 0x0E);
 }
 
 TEST(ReadFlagMap, ACountThatDoesNotMatchTheFileGivesAnEmptySnapshot) {

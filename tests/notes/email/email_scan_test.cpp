@@ -54,7 +54,7 @@ TEST_F(FolderScan, SlowScanReportsEveryFiledNoteByItsGroup) {
   EXPECT_EQ(folders[1].pairSecond, 5);
   EXPECT_EQ(store.readFlags().find(24)->read, 0);
   EXPECT_EQ(store.readFlags().find(20)->read, 1);
-  EXPECT_EQ(store.readFlags().find(36)->folderId, kProjects);
+  EXPECT_EQ(static_cast<int>(store.readFlags().find(36)->folderId), kProjects);
   // The snapshot went to ABC.JX, dated by the session's start.
   EXPECT_EQ(readFlagsValue("CURRFILE"), "ABC.JX");
   EXPECT_EQ(readFlagsValue("CURRDATE"), "03,08,2001,09,14,20,000");
@@ -74,7 +74,7 @@ TEST_F(FolderScan, FirstFastScanSeedsFromTheUnreadListAndReportsEverything) {
   notes::ReadFlagMap seed;
   ASSERT_TRUE(seed.load((testDir() / "XYZ.JX").string()));
   ASSERT_EQ(seed.size(), 2u);
-  EXPECT_EQ(seed.find(24)->folderId, 0);
+  EXPECT_EQ(static_cast<int>(seed.find(24)->folderId), 0);
   EXPECT_EQ(seed.find(28)->read, 0);
   EXPECT_EQ(readFlagsValue("CURRFILE"), "ABC.JX");
   EXPECT_EQ(readFlagsValue("CURRDATE"), "03,08,2001,09,14,20,000");
