@@ -31,6 +31,8 @@ bool serverModeNow() {
 
 C_LotusNotes_Xlate::C_LotusNotes_Xlate(CJXXSdkData* owner) : CJXXlate(owner) {
   SetFolderRequest(access_, 0, 0, 0);
+  // The mail folder scan gives the engine control between runs of notes.
+  access_.email.SetYield([this] { return Yield(); });
   result_.reserve(256);
 }
 

@@ -95,6 +95,9 @@ class EmailStore {
   JXStatus ScanEmailFolders(bool slow, FolderMap& folders, LNDatabase& db, const LNNoteArray& unread,
                             const LNNoteArray& modified, const Yield& yield, const EmailEnvironment& env);
 
+  // What a scan called without its own yield gives the engine control through.
+  void SetYield(Yield yield) { yield_ = std::move(yield); }
+
   void StartEmailImport(const EmailEnvironment& env);
   void EndEmailImport(const EmailEnvironment& env);
 
@@ -172,6 +175,7 @@ class EmailStore {
   ReadFlagMap readFlags_;
   FolderRequest request_;
   bool foldersRepaired_ = false;
+  Yield yield_;
 };
 
 }  // namespace tess::notes

@@ -94,8 +94,9 @@ JXStatus EmailStore::ScanEmailFolders(bool slow, FolderMap& folders, LNDatabase&
       }
       if (++counted > env.recordLimit) {
         counted = 0;
-        if (yield)
-          if (const auto status = yield()) return status;
+        const Yield& give = yield ? yield : yield_;
+        if (give)
+          if (const auto status = give()) return status;
       }
     }
     folder.SetPair(first, static_cast<std::int32_t>(entries_.size()));

@@ -5,10 +5,14 @@
 #include <ctime>
 #include <string>
 
+#include "notes/address/code_page.h"
+#include "notes/email/address_directory.h"
+#include "notes/email/mail_rules.h"
 #include "notes/email/notes_calls.h"
 #include "notes/session/notes_session.h"
 #include "notes/session/notes_status.h"
 #include "notes/store/notes_access.h"
+#include "sdk/support/messages.h"
 
 namespace tess::notes {
 
@@ -45,7 +49,6 @@ JXStatus VerifyEmailFolders(C_LotusNotes_Access& access, FolderMap* folders) {
 
 JXStatus ScanEmailFolders(C_LotusNotes_Access& access, bool slow, FolderMap* folders, C_LotusNotes_Xlate*) {
   FolderMap none;
-  // The engine is given control between runs of notes once the translator class can yield.
   return access.email.ScanEmailFolders(slow, folders ? *folders : none, access.Database(), access.unreadList,
                                        access.NotesFound(), nullptr, emailEnvironment());
 }
@@ -146,6 +149,62 @@ JXStatus WhatFoldersOfMail(C_LotusNotes_Access& access, std::intptr_t listFlag, 
   else if (list)
     GlobalFree(list);
   return kJxOk;
+}
+
+}  // namespace tess::notes
+
+namespace tess::notes {
+namespace {
+
+constexpr int kMessageSize = 512;
+
+// The directory library is loaded once, when the first address needs it.
+NotesNameDirectory& nameDirectory() {
+  static NotesNameDirectory directory;
+  return directory;
+}
+
+std::string privateNotesIni() {
+  const C_LotusNotes_Global* global = notesGlobal();
+  return global ? BuildPath(global->configDir, "Notes.ini").value_or("") : std::string();
+}
+
+Canonicalize sessionCanonical() {
+  return [](const std::string& name) {
+    LNNotesSession* session = notesSessionPointer();
+    LNString out;
+    if (!session || notesCall([&] { return session->CanonicalizeName(name, &out); })) return name;
+    return out.str();
+  };
+}
+
+}  // namespace
+
+std::string engineAddresses(const std::string& notesList) {
+  LNNotesSession* session = notesSessionPointer();
+  if (!session) return {};
+  NotesAddressDirectory directory(*session, privateNotesIni(), nameDirectory());
+  const C_LotusNotes_Global* global = notesGlobal();
+  const std::string dump = global && global->dumpPath ? *global->dumpPath : std::string();
+  return ConvertAddressList(ansiCodePage(), notesList, directory, dump);
+}
+
+std::string notesAddresses(const std::string& engineText) {
+  return addressListToNotes(ansiCodePage(), engineText, sessionCanonical());
+}
+
+std::string adjustedAddresses(const std::string& engineText) {
+  LNNotesSession* session = notesSessionPointer();
+  if (!session) return engineText;
+  NotesAddressDirectory directory(*session, privateNotesIni(), nameDirectory());
+  return adjustAddressList(ansiCodePage(), engineText, directory, sessionCanonical());
+}
+
+std::string mailMessage(int number) {
+  char text[kMessageSize] = {};
+  HMODULE module = pluginModuleHandle();
+  JXLoadMsg(&module, number, text, kMessageSize);
+  return text;
 }
 
 }  // namespace tess::notes

@@ -28,6 +28,14 @@ void ReadFlagRemove(C_LotusNotes_Access& access, NOTEID note);
 // The mail steps after the note was saved: sending, folder moves, return receipts.
 JXStatus EmailPutRecord(C_LotusNotes_Access& access);
 
+// Mail address lists between the engine's comma text and Notes name lists, converted with the
+// session's names and the directory of the user's mail server.
+std::string engineAddresses(const std::string& notesList);
+std::string notesAddresses(const std::string& engineText);
+std::string adjustedAddresses(const std::string& engineText);
+// A message text of the plug-in's string table.
+std::string mailMessage(int number);
+
 }  // namespace tess::notes
 
 namespace tess::notes {

@@ -40,6 +40,10 @@ class EmailCategory : public NotesPluginSession {
         {"id": 14, "name": "Projects", "entries": [28]}],
         "unread": {"CN=John Smith/OU=Sales/O=Acme": [24]}, "notes": [)json" +
                                                       notes + "]}");
+    writeFile(notesDir() / "Notes.ini",
+              readFile(notesDir() / "Notes.ini") + "MailServer=CN=Mail1/O=Acme\r\n");
+    writeFile(testDir() / "names_directory.json", R"({"servers": {"Mail1": {"$Users": {
+        "John Smith/Sales/Acme": {"ShortName": "jsmith@acme.com"}}}}})");
     ASSERT_EQ(begin(), kJxOk);
     folders = {{"Inbox", "2:256", 3}, {"Projects", "14", 4}, {"Virtual Outbox", "9999:512", 5}};
     notes::notesGlobal()->sessionStart = firstStart;
@@ -171,6 +175,16 @@ TEST_F(EmailCategory, AnImportFilesSendsAndMarksMail) {
   LNItem recipients;
   copy.GetItem("Recipients", &recipients);
   EXPECT_EQ(recipients.texts(), (std::vector<std::string>{"ann@example.com", "bo@example.com"}));
+}
+
+TEST_F(EmailCategory, AddressListsConvertWithTheSessionAndTheMailServersDirectory) {
+  EXPECT_EQ(notes::engineAddresses("CN=John Smith/OU=Sales/O=Acme\n^^^\nann@example.com\n^^^\n"),
+            "jsmith@acme.com, ann@example.com");
+  EXPECT_EQ(notes::notesAddresses("Ann Lee|Acme, bo@example.com"),
+            "CN=Ann Lee/O=Acme\n^^^\nbo@example.com\n^^^\n");
+  EXPECT_EQ(notes::adjustedAddresses("CN=John Smith/OU=Sales/O=Acme,  ann@example.com"),
+            "jsmith@acme.com, ann@example.com");
+  EXPECT_EQ(notes::mailMessage(kJxMsgNoRecipients), "Unable to send Email. No TO or CC recipients specified");
 }
 
 }  // namespace
