@@ -27,6 +27,32 @@ bool serverModeNow() {
   return false;
 }
 
+// The engine's profile as the email folder map reads it.
+class EngineFolderProfile final : public FolderProfile {
+ public:
+  explicit EngineFolderProfile(CJXXProfAcc& profile) : profile_(profile) {}
+  JXStatus profileId(std::int32_t* id) override { return profile_.GetProfileId(id); }
+  JXStatus itemIds(std::vector<std::int32_t>* ids) override { return profile_.GetItemIds(*ids); }
+  JXStatus item(std::int32_t id, ProfileEntry* entry) override {
+    JXXProfileEntry read;
+    const JXStatus status = profile_.GetItem(id, read);
+    *entry = converted(read);
+    return status;
+  }
+  bool isEnabled(std::int32_t id) override { return profile_.IsEnabled(id); }
+  JXStatus items(std::int32_t id, std::vector<ProfileEntry>* entries) override {
+    std::vector<JXXProfileEntry> read;
+    const JXStatus status = profile_.GetItems(id, read);
+    entries->clear();
+    for (const auto& entry : read) entries->push_back(converted(entry));
+    return status;
+  }
+
+ private:
+  static ProfileEntry converted(const JXXProfileEntry& e) { return {e.value, e.texts[0], e.texts[1], e.texts[2]}; }
+  CJXXProfAcc& profile_;
+};
+
 }  // namespace
 
 C_LotusNotes_Xlate::C_LotusNotes_Xlate(CJXXSdkData* owner) : CJXXlate(owner) {
@@ -237,21 +263,11 @@ JXStatus C_LotusNotes_Xlate::PutFieldValue(CJXXField* handle, const char* value)
   const char* name = handle->GetName();
   const std::string text = value ? value : "";
   if (std::strcmp(name, kFolderGroup) == 0) {
-    if (text.empty()) return kJxFlagNoWrite;
-    if (writeAction_ != kJxWriteAdd && FieldChanged(name) == 0) {
-      SetFolderRequest(access_, 0, 0, 0);
-      return kJxOk;
-    }
-    for (const C_FolderMapItem& entry : folderMap_) {
-      if (entry.GetGroupIdText() != text) continue;
-      const std::int32_t current = GetCurrentNoteFolderId(access_);
-      std::int32_t source = 0;
-      if (current != 0 && current != entry.folderId)
-        for (const C_FolderMapItem& other : folderMap_)
-          if (other.folderId == current) source = other.folderId;
-      SetFolderRequest(access_, entry.folderId, entry.flags, source);
-      return kJxOk;
-    }
+    bool matched = false;
+    const bool unchanged = writeAction_ != kJxWriteAdd && FieldChanged(name) == 0;
+    const NOTEID current = access_.HasCurrentNote() ? access_.CurrentNote().GetNoteID() : 0;
+    const JXStatus put = access_.email.PutFolderGroup(text, unchanged, folderMap_, current, &matched);
+    if (matched) return put;
   }
   if (!itemWriteOverride_ && writeAction_ == kJxWriteChange && FieldChanged(name) == 0) return kJxOk;
   if (!fields_.Find(name)) return JXUTErrS(kSourcePlugin, __LINE__, name, kJxFlagNoWrite);
@@ -370,29 +386,8 @@ JXStatus C_LotusNotes_Xlate::LoadFolderMap() {
   char path[MAX_PATH] = {};
   std::int32_t fieldMapId = 0, category = 0;
   GetHistoryFile(path, &fieldMapId, &category);
-  CJXXProfAcc& profile = GetProfileAccess();
-  if (profile.GetProfileId(&notifyFlag_) != kJxOk)
-    return JXUTErrS(kSourcePlugin, __LINE__, "Unable to retrieve Profile Notify Flag", kJxProfileValuesMissing);
-  std::vector<std::int32_t> ids;
-  profile.GetItemIds(ids);
-  for (std::size_t i = 1; i < ids.size(); ++i) {
-    JXXProfileEntry target;
-    if (profile.GetItem(ids[i], target) != kJxOk)
-      return JXUTErrS(kSourcePlugin, __LINE__, "Unable to retrieve TargetFolderMapItem", kJxProfileValuesMissing);
-    if (!profile.IsEnabled(ids[i])) continue;
-    std::vector<JXXProfileEntry> entries;
-    if (profile.GetItems(ids[i], entries) != kJxOk)
-      return JXUTErrS(kSourcePlugin, __LINE__, "Unable to retrieve Source Folder Map items", kJxProfileValuesMissing);
-    // A group without entries adds nothing; the groups after it still count.
-    for (std::size_t j = 0; j < entries.size(); ++j) {
-      C_FolderMapItem item(entries[j].texts[2], entries[j].texts[1], ids[i]);
-      if (entries[j].value == 0 || j >= folderMap_.size())
-        folderMap_.push_back(std::move(item));
-      else
-        folderMap_.insert(folderMap_.end() - static_cast<std::ptrdiff_t>(j), std::move(item));
-    }
-  }
-  return kJxOk;
+  EngineFolderProfile profile(GetProfileAccess());
+  return ::tess::notes::LoadFolderMap(profile, folderMap_, notifyFlag_);
 }
 
 void C_LotusNotes_Xlate::ResetRuleValues() { startDay_ = startTime_ = endDay_ = endTime_ = alarmDay_ = -1; }

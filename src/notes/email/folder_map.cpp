@@ -54,12 +54,12 @@ JXStatus LoadFolderMap(FolderProfile& profile, FolderMap& map, std::int32_t& not
     // A group without entries adds nothing; the groups after it still count.
     for (size_t j = 0; j < entries.size(); ++j) {
       C_FolderMapItem item(entries[j].third, entries[j].second, ids[i]);
-      if (entries[j].number == 0) {
+      // A numbered entry goes in that many places before the end (at the end when the map is
+      // shorter than that).
+      if (entries[j].number == 0 || j > map.size())
         map.push_back(std::move(item));
-      } else {
-        const size_t back = std::min(j, map.size());
-        map.insert(map.end() - static_cast<std::ptrdiff_t>(back), std::move(item));
-      }
+      else
+        map.insert(map.end() - static_cast<std::ptrdiff_t>(j), std::move(item));
     }
   }
   return kJxOk;

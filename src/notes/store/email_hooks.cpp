@@ -111,10 +111,6 @@ std::string GetCurrentEntryFolderText(C_LotusNotes_Access& access) {
   return access.email.GetCurrentEntryFolderText(access.NextIndex());
 }
 
-std::int32_t GetCurrentNoteFolderId(C_LotusNotes_Access& access) {
-  return access.email.GetCurrentNoteFolderId(currentNoteId(access));
-}
-
 std::string AppendAttachmentNames(C_LotusNotes_Access& access, const std::string& body) {
   if (!access.HasCurrentNote()) return body;
   return access.email.AppendAttachmentNames(access.CurrentNote(), body).value_or(body);

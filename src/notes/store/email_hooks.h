@@ -49,8 +49,6 @@ JXStatus EndEmailImport(C_LotusNotes_Access& access);
 // Marks note `written` (0: the current note) read or unread; never fails.
 JXStatus SetMessageReadFlag(C_LotusNotes_Access& access, std::int32_t readFlag, NOTEID written = 0);
 std::string GetCurrentEntryFolderText(C_LotusNotes_Access& access);
-// The folder of the current note, 0 when unknown.
-std::int32_t GetCurrentNoteFolderId(C_LotusNotes_Access& access);
 // The names of the current note's attachments added to, or removed from, a body text.
 std::string AppendAttachmentNames(C_LotusNotes_Access& access, const std::string& body);
 std::string StripAttachmentNames(C_LotusNotes_Access& access, const std::string& body);

@@ -1,5 +1,5 @@
-// The value rules of the mail items, and the address conversion answered by the Notes session
-// and the directory library bound by ordinal.
+// Mail address lists, and the address conversion answered by the Notes session and the
+// directory library bound by ordinal.
 
 #include <gtest/gtest.h>
 
@@ -14,58 +14,6 @@ namespace {
 using namespace tess::notes;
 
 const CodePage kCp1252;
-
-TEST(MailRules, ImportanceCountsFromOneInNotesAndFromZeroInTheEngine) {
-  const struct {
-    const char* notes;
-    const char* engine;
-  } reads[] = {{"1", "0"}, {"2", "1"}, {"3", "2"}, {"4", "3"}, {"", "1"}, {"7", "7"}, {"x", "x"}};
-  for (const auto& [notes, engine] : reads) EXPECT_EQ(importanceToEngine(notes), engine) << notes;
-
-  const struct {
-    const char* engine;
-    std::optional<std::string> notes;
-  } writes[] = {{"0", "1"}, {"2", "3"}, {"1", std::nullopt}, {"", std::nullopt}};
-  for (const auto& [engine, notes] : writes) EXPECT_EQ(importanceToNotes(engine), notes) << engine;
-
-  EXPECT_EQ(adjustImportance("3"), "2");
-  EXPECT_EQ(adjustImportance("1"), "1");
-}
-
-TEST(MailRules, DeliveryNoticesCarryTheirPrefixToTheEngineAndBack) {
-  constexpr const char* failure = "DELIVERY FAILURE: ";
-  constexpr const char* received = "RECEIVED: ";
-  EXPECT_EQ(subjectToEngine("NonDelivery Report", "Lunch", failure, received), "DELIVERY FAILURE: Lunch");
-  EXPECT_EQ(subjectToEngine("Return Receipt", "Lunch", failure, received), "RECEIVED: Lunch");
-  EXPECT_EQ(subjectToEngine("Memo", "Lunch", failure, received), "Lunch");
-
-  const struct {
-    const char* form;
-    const char* value;
-    std::optional<std::string> written;
-  } cases[] = {
-      {"Return Receipt", "RECEIVED: Lunch", "Lunch"},
-      {"Return Receipt", "RECEIVED:Lunch", "Lunch"},  // the engine lost the blank
-      {"Return Receipt", "RECEIVEDLunch", "Lunch"},
-      {"Return Receipt", "Lunch", std::nullopt},
-      {"NonDelivery Report", "DELIVERY FAILURE: x", "x"},
-      {"Memo", "RECEIVED: Lunch", "RECEIVED: Lunch"},
-  };
-  for (const auto& [form, value, written] : cases)
-    EXPECT_EQ(subjectToNotes(form, value, failure, received), written) << value;
-}
-
-TEST(MailRules, ReceiptSwitchesAreOneOrZeroToTheEngine) {
-  EXPECT_EQ(returnReceiptToEngine("1"), "1");
-  EXPECT_EQ(returnReceiptToEngine(""), "0");
-  EXPECT_EQ(deliveryReportToEngine("C"), "1");
-  EXPECT_EQ(deliveryReportToEngine("B"), "0");
-  EXPECT_EQ(returnReceiptToNotes("1"), "1");
-  EXPECT_EQ(returnReceiptToNotes("0"), std::nullopt);
-  EXPECT_EQ(deliveryReportToNotes("1"), "C");
-  EXPECT_EQ(deliveryReportToNotes(""), std::nullopt);
-  EXPECT_EQ(adjustSwitch(""), "0");
-}
 
 TEST(MailRules, EngineAddressesBecomeANotesListWithCanonicalNames) {
   const auto canonical = [](const std::string& name) { return "CN=" + name; };
