@@ -39,7 +39,8 @@ JXStatus C_LotusNotes_Xlate::ComposeAll() {
       const char* text = nullptr;
       if (access_.GetField("PostedDate", &text, kLetterDate, 0) == kJxOk && *text) {
         DatetimeFromDateText(text, postedValue);
-        if (access_.GetField("PostedDate", &text, kLetterTime, 1) == kJxOk) DatetimeFromTimeText(text, postedValue);
+        if (access_.GetField("PostedDate", &text, kLetterTime, 1) == kJxOk)
+          DatetimeFromTimeText(text, postedValue);
         when = postedValue;
       }
       gDeliveredDate = when.GetText().str();
@@ -60,7 +61,8 @@ JXStatus C_LotusNotes_Xlate::ComposeAll() {
   }
   const bool creating = writeAction_ == kJxWriteReplace || writeAction_ == kJxWriteAdd;
   if (!creating && writeAction_ != kJxWriteChange) return kJxOk;
-  for (int more = fields_.First(); more; more = fields_.Next()) ComposeItem(creating ? kRowInclude : kRowComposed, 1);
+  for (int more = fields_.First(); more; more = fields_.Next())
+    ComposeItem(creating ? kRowInclude : kRowComposed, 1);
   return kJxOk;
 }
 
@@ -81,10 +83,17 @@ JXStatus C_LotusNotes_Xlate::ComposeItem(std::uint32_t includeMask, int composit
   }
   if (composite && (row.flags & includeMask & (kRowInclude | kRowComposed)) && fields_.PartCount() > 0) {
     switch (row.type) {
-      case kTypeTimeRange: composeTimeRange(); break;
-      case kTypeDatetime: composeDateTime(); break;
-      case kTypeText: composeText(); break;
-      default: break;
+      case kTypeTimeRange:
+        composeTimeRange();
+        break;
+      case kTypeDatetime:
+        composeDateTime();
+        break;
+      case kTypeText:
+        composeText();
+        break;
+      default:
+        break;
     }
   }
   return 1;
@@ -122,7 +131,8 @@ JXStatus C_LotusNotes_Xlate::composeDateTime() {
   const bool firstWritten = first && look.Find(first) && look.Row().written;
   const auto partText = [this, first](char letter) {
     const char* text = nullptr;
-    if (!first || access_.GetField(first, &text, letter, letter == kLetterTime) != kJxOk) return std::string();
+    if (!first || access_.GetField(first, &text, letter, letter == kLetterTime) != kJxOk)
+      return std::string();
     return std::string(text);
   };
   LNDatetime value;
@@ -136,13 +146,16 @@ JXStatus C_LotusNotes_Xlate::composeDateTime() {
       if (fields_.PartMode() != kComposeDate) DatetimeFromTimeText(partText(kLetterTime).c_str(), value);
       set = value.HasDate() || value.HasTime();
       break;
-    case kComposeCreated: set = access_.GetCreatedTime(&value) == kJxOk; break;
+    case kComposeCreated:
+      set = access_.GetCreatedTime(&value) == kJxOk;
+      break;
     case kComposeEarlierDate:
     case kComposeEarlierDateIfSet:
     case kComposeEarlierDateTime:
     case kComposeEarlierDateTimeIfSet: {
       const bool withTime = fields_.PartMode() >= kComposeEarlierDateTime;
-      const bool takeWhenUnset = fields_.PartMode() == kComposeEarlierDate || fields_.PartMode() == kComposeEarlierDateTime;
+      const bool takeWhenUnset =
+          fields_.PartMode() == kComposeEarlierDate || fields_.PartMode() == kComposeEarlierDateTime;
       LNDatetime part;
       DatetimeFromDateText(partText(kLetterDate).c_str(), part);
       if (withTime) {
@@ -175,7 +188,8 @@ JXStatus C_LotusNotes_Xlate::composeDateTime() {
       if (!value.HasTime()) value.SetTime(0, 0, 0, 0);
       set = value.HasDate();
       break;
-    default: break;
+    default:
+      break;
   }
   if (!set) return kJxOk;
   if (putText(row.name, value.GetText().str(), row.type, row.itemFlags) == kJxOk) row.written = 1;
@@ -227,7 +241,8 @@ JXStatus C_LotusNotes_Xlate::composeText() {
       case kComposeCopy:
         if (!values.empty()) text = values.back();
         break;
-      default: return kJxOk;
+      default:
+        return kJxOk;
     }
   }
   if (text.empty() && !writeEmpty) return kJxOk;

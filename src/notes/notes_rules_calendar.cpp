@@ -14,9 +14,9 @@
 namespace tess::notes {
 namespace {
 
-constexpr std::int32_t kEndOfDay = 23 * 3600 + 59 * 60;     // 23:59
-constexpr std::int32_t kLastSecond = kEndOfDay + 1;         // 23:59:01
-constexpr std::int32_t kFirstSecond = 1;                    // 00:00:01
+constexpr std::int32_t kEndOfDay = 23 * 3600 + 59 * 60;  // 23:59
+constexpr std::int32_t kLastSecond = kEndOfDay + 1;      // 23:59:01
+constexpr std::int32_t kFirstSecond = 1;                 // 00:00:01
 constexpr std::int32_t kHour = 3600;
 
 bool isNonzero(const char* value) { return value && std::atoi(value) != 0; }
@@ -49,8 +49,8 @@ bool C_LotusNotes_Xlate::alarmMoment(LNDatetime& moment) {
   if (!access_.HasItem("$AlarmOffset") || !readDatetime(*this, "StartDate", moment)) return false;
   if (!moment.HasDate() || !moment.HasTime()) return false;
   const long minutes = std::atol(noteText("$AlarmOffset", kLetterNumber).c_str());
-  moment = LNDatetime::FromInstant(moment.Instant() + static_cast<long long>(minutes) * 6000, moment.GetTimeZone(),
-                                   moment.GetIsDST());
+  moment = LNDatetime::FromInstant(moment.Instant() + static_cast<long long>(minutes) * 6000,
+                                   moment.GetTimeZone(), moment.GetIsDST());
   return true;
 }
 
@@ -83,7 +83,8 @@ JXStatus C_LotusNotes_Xlate::putAlarmTime(CJXXField* handle, const char* value) 
   return written;
 }
 
-JXStatus C_LotusNotes_Xlate::adjustAlarmDescription(CJXXField*, const char* value, std::optional<std::string>& text) {
+JXStatus C_LotusNotes_Xlate::adjustAlarmDescription(CJXXField*, const char* value,
+                                                    std::optional<std::string>& text) {
   std::string alarm;
   GetField("$Alarm", alarm);
   if (std::atoi(alarm.c_str()) == 0) {
@@ -124,7 +125,8 @@ JXStatus C_LotusNotes_Xlate::putAppointmentType(CJXXField* handle, const char*) 
     if (type == "0" || type == "3" || type == "4" || type.empty()) return overrideWrite(handle, "2");
     return kJxOk;
   }
-  if (type == "2" || type == "1" || (type == "4" && endTime_ != startTime_)) return overrideWrite(handle, "0");
+  if (type == "2" || type == "1" || (type == "4" && endTime_ != startTime_))
+    return overrideWrite(handle, "0");
   return kJxOk;
 }
 
@@ -138,7 +140,8 @@ JXStatus C_LotusNotes_Xlate::putBookFreeTime(CJXXField* handle, const char* valu
   return PutFieldValue(handle, isNonzero(value) ? "1" : "");
 }
 
-JXStatus C_LotusNotes_Xlate::adjustBookFreeTime(CJXXField*, const char* value, std::optional<std::string>& text) {
+JXStatus C_LotusNotes_Xlate::adjustBookFreeTime(CJXXField*, const char* value,
+                                                std::optional<std::string>& text) {
   text = isNonzero(value) ? "1" : "";
   return kJxOk;
 }
@@ -186,10 +189,12 @@ JXStatus C_LotusNotes_Xlate::getCalendarDateTime(CJXXField* handle, std::string&
 JXStatus C_LotusNotes_Xlate::putCalendarDateTime(CJXXField* handle, const char* value) {
   if (JXIsValidTime(value)) startTime_ = JXTimeTextToSeconds(value);
   if (startDay_ < 0) return kJxOk;
-  return overrideWrite(handle, datetimeText(startDay_, startTime_ < 0 ? kFirstSecond : startTime_, false).c_str());
+  return overrideWrite(handle,
+                       datetimeText(startDay_, startTime_ < 0 ? kFirstSecond : startTime_, false).c_str());
 }
 
-JXStatus C_LotusNotes_Xlate::adjustCalendarDateTime(CJXXField*, const char* value, std::optional<std::string>&) {
+JXStatus C_LotusNotes_Xlate::adjustCalendarDateTime(CJXXField*, const char* value,
+                                                    std::optional<std::string>&) {
   if (JXIsValidTime(value)) startTime_ = JXTimeTextToSeconds(value);
   return kJxOk;
 }
@@ -242,12 +247,13 @@ JXStatus C_LotusNotes_Xlate::putEndDateTime(CJXXField* handle, const char* value
   if (JXIsValidTime(value)) endTime_ = JXTimeTextToSeconds(value);
   if (startDay_ < 0) return kJxOk;
   const bool toDo = GetCategory() == kCategoryToDo;
-  const std::string text = endTime_ >= 0 ? datetimeText(startDay_, endTime_, false)
-                                         : datetimeText(startDay_, kLastSecond, toDo);
+  const std::string text =
+      endTime_ >= 0 ? datetimeText(startDay_, endTime_, false) : datetimeText(startDay_, kLastSecond, toDo);
   return overrideWrite(handle, text.c_str());
 }
 
-JXStatus C_LotusNotes_Xlate::adjustEndDateTime(CJXXField*, const char* value, std::optional<std::string>& text) {
+JXStatus C_LotusNotes_Xlate::adjustEndDateTime(CJXXField*, const char* value,
+                                               std::optional<std::string>& text) {
   char time[kJxTimeTextSize] = {};
   if (JXIsValidTime(value)) {
     if (endTime_ >= 0) text = JXSecondsToText(endTime_, time);

@@ -68,7 +68,9 @@ JXStatus C_LotusNotes_Xlate::adjustAddressList(CJXXField* handle, const char* va
 // Rule 12: the postmark is kept until commit, where it becomes "PostedDate".
 JXStatus C_LotusNotes_Xlate::getPostmark(CJXXField* handle, std::string& text) {
   text.clear();
-  const char* item = access_.HasItem("PostedDate") ? "PostedDate" : access_.HasItem("TempPostedDate") ? "TempPostedDate" : nullptr;
+  const char* item = access_.HasItem("PostedDate")       ? "PostedDate"
+                     : access_.HasItem("TempPostedDate") ? "TempPostedDate"
+                                                         : nullptr;
   if (!item) return kJxOk;
   text = noteText(item, isPostmarkDate(handle) ? kLetterDate : kLetterTime);
   return kJxOk;
@@ -86,7 +88,8 @@ JXStatus C_LotusNotes_Xlate::putPostmark(CJXXField* handle, const char* value) {
   return kJxOk;
 }
 
-JXStatus C_LotusNotes_Xlate::adjustPostmark(CJXXField* handle, const char* value, std::optional<std::string>& text) {
+JXStatus C_LotusNotes_Xlate::adjustPostmark(CJXXField* handle, const char* value,
+                                            std::optional<std::string>& text) {
   const bool hasValue = value && *value;
   const auto takeNow = [this] {
     posted_ = notesGlobal()->session().GetCurrentDatetime();
@@ -159,7 +162,8 @@ JXStatus C_LotusNotes_Xlate::putReturnReceipt(CJXXField* handle, const char* val
   return access_.HasItem("ReturnReceipt") ? access_.deleteField("ReturnReceipt") : kJxOk;
 }
 
-JXStatus C_LotusNotes_Xlate::adjustReceiptFlag(CJXXField*, const char* value, std::optional<std::string>& text) {
+JXStatus C_LotusNotes_Xlate::adjustReceiptFlag(CJXXField*, const char* value,
+                                               std::optional<std::string>& text) {
   if (!value || !*value) text = "0";
   return kJxOk;
 }

@@ -90,7 +90,8 @@ JXStatus C_LotusNotes_Xlate::putDueState(CJXXField* handle, const char* value) {
         due.HasDate() && today() > DatetimeToDayNumber(due))
       state = "0";
     if (state == "1" && access_.GetItemType("StartDateTime") == kTypeDatetime &&
-        readDatetime(*this, "StartDateTime", start) && start.HasDate() && today() < DatetimeToDayNumber(start))
+        readDatetime(*this, "StartDateTime", start) && start.HasDate() &&
+        today() < DatetimeToDayNumber(start))
       state = "2";
     fields_.DisableGroup(kGroupCompleted);
   }
@@ -134,7 +135,8 @@ JXStatus C_LotusNotes_Xlate::putImportance(CJXXField* handle, const char* value)
   return PutFieldValue(handle, std::to_string(std::atoi(text.c_str()) + 1).c_str());
 }
 
-JXStatus C_LotusNotes_Xlate::adjustImportance(CJXXField*, const char* value, std::optional<std::string>& text) {
+JXStatus C_LotusNotes_Xlate::adjustImportance(CJXXField*, const char* value,
+                                              std::optional<std::string>& text) {
   if (value && *value && std::atoi(value) > 2) text = "2";
   return kJxOk;
 }
@@ -143,7 +145,8 @@ JXStatus C_LotusNotes_Xlate::adjustImportance(CJXXField*, const char* value, std
 JXStatus C_LotusNotes_Xlate::getSubject(CJXXField* handle, std::string& text) {
   if (const JXStatus read = ordinaryGet(handle, text); read != kJxOk) return read;
   if (GetCategory() != kCategoryEmail) {
-    if (access_.HasItem("RepeatUnit")) text = text.size() > kRepeatParentPrefix ? text.substr(kRepeatParentPrefix) : "";
+    if (access_.HasItem("RepeatUnit"))
+      text = text.size() > kRepeatParentPrefix ? text.substr(kRepeatParentPrefix) : "";
     return kJxOk;
   }
   const std::string form = noteText("Form");
@@ -162,7 +165,8 @@ JXStatus C_LotusNotes_Xlate::putSubject(CJXXField* handle, const char* value) {
   const std::string text = value ? value : "";
   std::string prefix = messageText(prefixNumber);
   for (int cut = 0; cut < 3 && !prefix.empty(); ++cut, prefix.pop_back())
-    if (text.compare(0, prefix.size(), prefix) == 0) return PutFieldValue(handle, text.substr(prefix.size()).c_str());
+    if (text.compare(0, prefix.size(), prefix) == 0)
+      return PutFieldValue(handle, text.substr(prefix.size()).c_str());
   return kJxOk;
 }
 

@@ -72,7 +72,8 @@ JXStatus C_LotusNotes_Xlate::selectTable() {
   return kJxOk;
 }
 
-JXStatus C_LotusNotes_Xlate::Open(std::int32_t callKind, std::int32_t category, std::int32_t, char* lineBreak) {
+JXStatus C_LotusNotes_Xlate::Open(std::int32_t callKind, std::int32_t category, std::int32_t,
+                                  char* lineBreak) {
   BindFieldNames(kNotesMapTable);
   if (category == kCategoryEmail && callKind != kJxCallKindGetNews) {
     if (const JXStatus loaded = LoadFolderMap(); loaded != kJxOk) return loaded;
@@ -85,12 +86,13 @@ JXStatus C_LotusNotes_Xlate::Open(std::int32_t callKind, std::int32_t category, 
 
 JXStatus C_LotusNotes_Xlate::Close() { return kJxOk; }
 
-JXStatus C_LotusNotes_Xlate::BeginExport(std::int32_t* recordCount, std::int32_t* syncKind, std::int32_t since) {
+JXStatus C_LotusNotes_Xlate::BeginExport(std::int32_t* recordCount, std::int32_t* syncKind,
+                                         std::int32_t since) {
   if (const JXStatus selected = selectTable(); selected != kJxOk) return selected;
   C_LotusNotes_Global* global = notesGlobal();
   if (!global) return JXUTErrS(kSourcePlugin, __LINE__, "No Notes session", kJxLogonFailed);
-  if (const JXStatus opened = access_.OpenCategory(GetFieldMapId(), GetCategory(), GetSubType(), &folderMap_,
-                                                   kOpenExport);
+  if (const JXStatus opened =
+          access_.OpenCategory(GetFieldMapId(), GetCategory(), GetSubType(), &folderMap_, kOpenExport);
       opened != kJxOk) {
     LogMessage(opened, nullptr, nullptr);
     return opened;
@@ -102,7 +104,8 @@ JXStatus C_LotusNotes_Xlate::BeginExport(std::int32_t* recordCount, std::int32_t
     global->sinceTime = since;
     global->emailEngineStamp = 0;
   }
-  if (access_.SetSyncMode(syncKind) != kJxOk) return JXUTErr(kSourcePlugin, __LINE__, kJxCannotInitApi, kJxCannotInitApi);
+  if (access_.SetSyncMode(syncKind) != kJxOk)
+    return JXUTErr(kSourcePlugin, __LINE__, kJxCannotInitApi, kJxCannotInitApi);
   global->syncKind = *syncKind;
 
   if (*syncKind == kSyncRepaired && !IsSynchronize()) return kJxOk;
@@ -123,8 +126,8 @@ JXStatus C_LotusNotes_Xlate::EndExport(JXStatus) { return access_.Close(notesCon
 JXStatus C_LotusNotes_Xlate::BeginImport() {
   if (const JXStatus selected = selectTable(); selected != kJxOk) return selected;
   if (!notesGlobal()) return JXUTErrS(kSourcePlugin, __LINE__, "No Notes session", kJxLogonFailed);
-  if (const JXStatus opened = access_.OpenCategory(GetFieldMapId(), GetCategory(), GetSubType(), &folderMap_,
-                                                   kOpenImport);
+  if (const JXStatus opened =
+          access_.OpenCategory(GetFieldMapId(), GetCategory(), GetSubType(), &folderMap_, kOpenImport);
       opened != kJxOk) {
     LogMessage(opened, nullptr, nullptr);
     return JXUTErr(kSourcePlugin, __LINE__, opened, kJxImportCannotOpen);
@@ -134,7 +137,8 @@ JXStatus C_LotusNotes_Xlate::BeginImport() {
 
 JXStatus C_LotusNotes_Xlate::EndImport(JXStatus, std::int32_t* stamp) {
   C_LotusNotes_Global* global = notesGlobal();
-  if (stamp && global) *stamp = GetCategory() == kCategoryEmail ? access_.WriteSyncStamp() : global->dataStamp;
+  if (stamp && global)
+    *stamp = GetCategory() == kCategoryEmail ? access_.WriteSyncStamp() : global->dataStamp;
   if (const JXStatus closed = access_.Close(notesConfig()); closed != kJxOk) return closed;
   return EndEmailImport(access_);
 }
@@ -184,8 +188,12 @@ JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, char* uniqueId, c
   JXStatus result = kJxOk;
   switch (action) {
     case kJxWriteReplace:
-    case kJxWriteAdd: result = access_.CreateRecord(); break;
-    case kJxWriteChange: result = access_.FindRecord(uniqueId); break;
+    case kJxWriteAdd:
+      result = access_.CreateRecord();
+      break;
+    case kJxWriteChange:
+      result = access_.FindRecord(uniqueId);
+      break;
     case kJxWriteLocated:
       fields_.Reset();
       ClearRecipientList(access_);
@@ -223,8 +231,11 @@ JXStatus C_LotusNotes_Xlate::CommitWrite(std::int16_t action, char* uniqueId, ch
       if (access_.CommitRecord(&newId) != kJxOk) return kJxCannotWriteRecord;
       takeId(newId);
       break;
-    case kJxWriteChange: result = access_.PutRecord(); break;
-    default: break;
+    case kJxWriteChange:
+      result = access_.PutRecord();
+      break;
+    default:
+      break;
   }
   if (result > kJxLastSoftFlag) return kJxCannotWriteRecord;
   return SetMessageReadFlag(access_, readFlag_, written);
@@ -241,7 +252,8 @@ JXStatus C_LotusNotes_Xlate::ordinaryGet(CJXXField* handle, std::string& text) {
   C_LotusNotes_FieldTable row = fields_;
   if (row.FlagTest(kRowDerived)) {
     const char* first = row.FirstPart();
-    if (!first || !row.Find(first)) return JXUTErrS(kSourcePlugin, __LINE__, handle->GetName(), kJxFlagNoWrite);
+    if (!first || !row.Find(first))
+      return JXUTErrS(kSourcePlugin, __LINE__, handle->GetName(), kJxFlagNoWrite);
   }
   if (!row.GroupEnabled() || !access_.HasItem(row.Row().name)) return kJxOk;
   const char* value = nullptr;
@@ -292,8 +304,9 @@ JXStatus C_LotusNotes_Xlate::PutFieldValue(CJXXField* handle, const char* value)
     DatetimeFromTimeText(text.c_str(), time);
     written = time.GetText().str();
   }
-  const JXStatus put = access_.HasItem(row.name) ? access_.PutField(row.name, written.c_str())
-                                                 : access_.CreateField(row.name, written.c_str(), row.type, row.itemFlags);
+  const JXStatus put = access_.HasItem(row.name)
+                           ? access_.PutField(row.name, written.c_str())
+                           : access_.CreateField(row.name, written.c_str(), row.type, row.itemFlags);
   if (put != kJxOk) return kJxCannotWriteRecord;
   row.written = 1;
   return kJxOk;
@@ -334,16 +347,13 @@ JXStatus C_LotusNotes_Xlate::BeginSession(void** session) {
   if (GetConfigDir(buffer, MAX_PATH)) folders.configDir = buffer;
   char data[MAX_PATH] = {};
   if (GetDataDir(data, MAX_PATH - 1)) folders.dataDir = data;
-  std::int32_t value = 0;
-  const JXStatus begun = BeginNotesSession(this, folders, &value);
-  if (session) *session = reinterpret_cast<void*>(static_cast<std::intptr_t>(value));
-  return begun;
+  return BeginNotesSession(this, folders, session);
 }
 
 JXStatus C_LotusNotes_Xlate::EndSession(void*) { return EndNotesSession(); }
 
-JXStatus C_LotusNotes_Xlate::WhatFolders(std::intptr_t listFlag, std::intptr_t category, std::intptr_t folderFlags,
-                                         std::intptr_t memory) {
+JXStatus C_LotusNotes_Xlate::WhatFolders(std::intptr_t listFlag, std::intptr_t category,
+                                         std::intptr_t folderFlags, std::intptr_t memory) {
   const bool begunHere = !notesSessionBegun();
   if (begunHere)
     if (const JXStatus begun = BeginSession(nullptr); begun != kJxOk)
@@ -360,7 +370,8 @@ JXStatus C_LotusNotes_Xlate::GetNews(std::int32_t stamp) {
   Open(kJxCallKindGetNews, category, 0, nullptr);
   C_LotusNotes_Global* global = notesGlobal();
   if (!global) return JXUTErrS(kSourcePlugin, __LINE__, "No Notes session", kJxLogonFailed);
-  if (const JXStatus opened = access_.OpenCategory(fieldMapId, category, 0, &folderMap_, kOpenNews); opened != kJxOk) {
+  if (const JXStatus opened = access_.OpenCategory(fieldMapId, category, 0, &folderMap_, kOpenNews);
+      opened != kJxOk) {
     if (opened == kJxCannotAccessDatabaseApp) return kJxCategoryNotSupported;
     LogMessage(opened, nullptr, nullptr);
     return JXUTErr(kSourcePlugin, __LINE__, opened, opened);

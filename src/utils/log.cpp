@@ -14,6 +14,7 @@
 
 #include "base/bounded_text.h"
 #include "base/handles.h"
+#include "base/module_of.h"
 #include "contracts/kx9utils.h"
 #include "utils/module.h"
 
@@ -94,12 +95,7 @@ Log& theLog() {
   return log;
 }
 
-HMODULE callerOf(void* returnAddress) {
-  HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     static_cast<LPCSTR>(returnAddress), &module);
-  return module;
-}
+HMODULE callerOf(void* returnAddress) { return tess::moduleContaining(returnAddress); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/handles.h"
+#include "base/module_of.h"
 #include "contracts/kx9utils.h"
 #include "utils/module.h"
 
@@ -41,9 +42,7 @@ std::string port() {
 namespace tess::utils {
 
 std::string moduleFolder() {
-  HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&moduleFolder), &self);
+  const HMODULE self = tess::moduleContaining(reinterpret_cast<const void*>(&moduleFolder));
   std::vector<char> path(MAX_PATH);
   DWORD length = 0;
   while ((length = GetModuleFileNameA(self, path.data(), static_cast<DWORD>(path.size()))) == path.size())

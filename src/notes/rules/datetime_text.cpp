@@ -84,7 +84,8 @@ void DatetimeFromTimeValue(std::time_t time, LNDatetime& value) {
     value.SetTimeWildcard();
     return;
   }
-  if (value.SetDate(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900) != LNNOERROR) value.SetDateWildcard();
+  if (value.SetDate(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900) != LNNOERROR)
+    value.SetDateWildcard();
   if (value.SetTime(local.tm_hour, local.tm_min, local.tm_sec, 0) != LNNOERROR) value.SetTimeWildcard();
 }
 

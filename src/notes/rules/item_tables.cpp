@@ -217,12 +217,9 @@ ItemRow gToDo[] = {
 };
 
 ItemRow gJournal[] = {
-    {"Body", 0x101, S, RT, 0, nullptr, nullptr},
-    {"FolderOptions", 0x101, S, NU, 0, "1", nullptr},
-    {"Form", 0x101, S, TX, 0, "JournalEntry", nullptr},
-    {"SavedOnce", 0x101, S, NU, 0, "1", nullptr},
-    {"Subject", 0x101, S, TX, 0, nullptr, nullptr},
-    {"TimeCreated", 0x101, S, DT, 0, kNoDay, &kCreated},
+    {"Body", 0x101, S, RT, 0, nullptr, nullptr},        {"FolderOptions", 0x101, S, NU, 0, "1", nullptr},
+    {"Form", 0x101, S, TX, 0, "JournalEntry", nullptr}, {"SavedOnce", 0x101, S, NU, 0, "1", nullptr},
+    {"Subject", 0x101, S, TX, 0, nullptr, nullptr},     {"TimeCreated", 0x101, S, DT, 0, kNoDay, &kCreated},
 };
 
 ItemRow gEmail[] = {
@@ -286,16 +283,28 @@ void freePhoneLabels() {
 
 bool chooseItemTable(int fieldMapId, int category, int subtype, ItemTableId* out) {
   switch (category) {
-    case kCategoryCalendar: *out = subtype == 0 ? ItemTableId::Calendar : ItemTableId::CalendarVariant; return true;
-    case kCategoryAddress:
-      *out = subtype != 0 ? ItemTableId::Company
-                          : fieldMapId == kAddressBook129 ? ItemTableId::Address129 : ItemTableId::Address;
+    case kCategoryCalendar:
+      *out = subtype == 0 ? ItemTableId::Calendar : ItemTableId::CalendarVariant;
       return true;
-    case kCategoryToDo: *out = ItemTableId::ToDo; return true;
-    case kCategoryJournal: *out = ItemTableId::Journal; return true;
-    case kCategoryEmail: *out = ItemTableId::Email; return true;
-    case kCategoryNone: *out = ItemTableId::None; return true;
-    default: return false;
+    case kCategoryAddress:
+      *out = subtype != 0                    ? ItemTableId::Company
+             : fieldMapId == kAddressBook129 ? ItemTableId::Address129
+                                             : ItemTableId::Address;
+      return true;
+    case kCategoryToDo:
+      *out = ItemTableId::ToDo;
+      return true;
+    case kCategoryJournal:
+      *out = ItemTableId::Journal;
+      return true;
+    case kCategoryEmail:
+      *out = ItemTableId::Email;
+      return true;
+    case kCategoryNone:
+      *out = ItemTableId::None;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -305,15 +314,24 @@ ItemRow* itemTableRows(ItemTableId table, int* count) {
     return array;
   };
   switch (table) {
-    case ItemTableId::Calendar: return rows(gCalendar);
-    case ItemTableId::CalendarVariant: return rows(gCalendarVariant);
-    case ItemTableId::Company: return rows(gCompany);
-    case ItemTableId::Address129: return rows(gAddress129);
-    case ItemTableId::Address: return rows(gAddress);
-    case ItemTableId::ToDo: return rows(gToDo);
-    case ItemTableId::Journal: return rows(gJournal);
-    case ItemTableId::Email: return rows(gEmail);
-    case ItemTableId::None: break;
+    case ItemTableId::Calendar:
+      return rows(gCalendar);
+    case ItemTableId::CalendarVariant:
+      return rows(gCalendarVariant);
+    case ItemTableId::Company:
+      return rows(gCompany);
+    case ItemTableId::Address129:
+      return rows(gAddress129);
+    case ItemTableId::Address:
+      return rows(gAddress);
+    case ItemTableId::ToDo:
+      return rows(gToDo);
+    case ItemTableId::Journal:
+      return rows(gJournal);
+    case ItemTableId::Email:
+      return rows(gEmail);
+    case ItemTableId::None:
+      break;
   }
   *count = 0;
   return nullptr;
@@ -323,7 +341,8 @@ C_LotusNotes_FieldTable::C_LotusNotes_FieldTable() {
   if (gCursorCount++ == 0) loadPhoneLabels();
 }
 
-C_LotusNotes_FieldTable::C_LotusNotes_FieldTable(const C_LotusNotes_FieldTable& other) : C_LotusNotes_FieldTable() {
+C_LotusNotes_FieldTable::C_LotusNotes_FieldTable(const C_LotusNotes_FieldTable& other)
+    : C_LotusNotes_FieldTable() {
   *this = other;
 }
 

@@ -12,14 +12,14 @@
 namespace tess::notes {
 
 // Row flags.
-inline constexpr std::uint32_t kRowInclude = 0x1;      // written with its default at commit
-inline constexpr std::uint32_t kRowComposed = 0x2;     // built from its parts at commit
+inline constexpr std::uint32_t kRowInclude = 0x1;   // written with its default at commit
+inline constexpr std::uint32_t kRowComposed = 0x2;  // built from its parts at commit
 inline constexpr std::uint32_t kGroupPlain = 0x100;
 inline constexpr std::uint32_t kGroupAlarm = 0x200;
 inline constexpr std::uint32_t kGroupCompleted = 0x400;
 inline constexpr std::uint32_t kGroupOptional = 0x800;  // include bit follows the engine's value
 inline constexpr std::uint32_t kGroupMask = 0x3f00;
-inline constexpr std::uint32_t kRowDerived = 0x1000;     // read through its first part
+inline constexpr std::uint32_t kRowDerived = 0x1000;      // read through its first part
 inline constexpr std::uint32_t kRowNotComposed = 0x2000;  // left out of the commit pass
 inline constexpr std::uint32_t kGroupsAfterReset = kGroupPlain | kGroupOptional;
 
@@ -73,8 +73,17 @@ struct ItemRow {
   const ItemParts* parts;
 };
 
-enum class ItemTableId { None, Calendar, CalendarVariant, Company, Address129, Address, ToDo, Journal, Email };
-
+enum class ItemTableId {
+  None,
+  Calendar,
+  CalendarVariant,
+  Company,
+  Address129,
+  Address,
+  ToDo,
+  Journal,
+  Email
+};
 
 // The table that a category, subtype and field-map id use; nothing for an unknown category.
 bool chooseItemTable(int fieldMapId, int category, int subtype, ItemTableId* out);

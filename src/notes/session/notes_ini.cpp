@@ -14,23 +14,21 @@ namespace {
 constexpr char kSettings[] = "Settings";
 constexpr char kDefaultPassPhrase[] = "Amber Kettle Harbour";
 
-std::string withBackslash(std::string directory) {
-  if (!directory.empty() && directory.back() != '\\') directory += '\\';
-  return directory;
-}
-
 // The folder of the per-user settings file, named by CurrentUser.ini.
 std::string userSettingsPath(const std::string& configDir) {
-  const std::string user =
-      ProfileFile(withBackslash(configDir) + "CurrentUser.ini").read("Current User", "User", "").substr(0, 127);
-  const std::string folder = user.empty() ? withBackslash(configDir) : withBackslash(configDir) + user + ".cfg\\";
+  const std::string user = ProfileFile(withBackslash(configDir) + "CurrentUser.ini")
+                               .read("Current User", "User", "")
+                               .substr(0, 127);
+  const std::string folder =
+      user.empty() ? withBackslash(configDir) : withBackslash(configDir) + user + ".cfg\\";
   return folder + "MossburyData.ini";
 }
 
 // The scrambled form of a password, sized so that it is never cut.
 std::optional<std::string> scrambled(const std::string& password) {
   std::string hex(2 * ((password.size() + 7) / 8) * 8 + 1, '\0');
-  if (JXScrambleToHex(password.c_str(), hex.data(), static_cast<int>(hex.size())) != kJxOk) return std::nullopt;
+  if (JXScrambleToHex(password.c_str(), hex.data(), static_cast<int>(hex.size())) != kJxOk)
+    return std::nullopt;
   hex.resize(hex.find('\0'));
   return hex;
 }
@@ -77,7 +75,8 @@ JXStatus C_LotusNotes_Ini::Initialize(const NotesConfig& config, bool serverMode
   C_LotusNotes_Ini& ini = notesIni();
   ini = {};
   C_LotusNotes_Global* global = notesGlobal();
-  if (!global) return JXUTErrS(kSourceIni, 114, "Globals not allocated in Initialize", kJxFieldListInconsistent);
+  if (!global)
+    return JXUTErrS(kSourceIni, 114, "Globals not allocated in Initialize", kJxFieldListInconsistent);
   if (!serverMode) ImportUserSettings(config);
 
   const ProfileFile state(global->stateFile);
@@ -94,7 +93,8 @@ JXStatus C_LotusNotes_Ini::Initialize(const NotesConfig& config, bool serverMode
   }
   ini.AddressBookPrevServerName = state.read(kSettings, "AddressBookPrevServerName", "");
   ini.AddressBookPrevName = state.read(kSettings, "AddressBookPrevName", "");
-  ini.Password = ProfileFile(withBackslash(pluginDirectory()) + "jxoptcfg.cfg").read("Lotus_Notes", "Password", "");
+  ini.Password =
+      ProfileFile(withBackslash(pluginDirectory()) + "jxoptcfg.cfg").read("Lotus_Notes", "Password", "");
   ini.ServerName = config.readString(kSettings, "ServerName", "");
   ini.UserName = config.readString(kSettings, "UserName", "");
   ini.CanonicalName = config.readString(kSettings, "CanonicalName", "");
@@ -124,7 +124,8 @@ JXStatus C_LotusNotes_Ini::Initialize(const NotesConfig& config, bool serverMode
 
 JXStatus C_LotusNotes_Ini::Finalize(const NotesConfig& config, bool serverMode, int category) {
   C_LotusNotes_Global* global = notesGlobal();
-  if (!global) return JXUTErrS(kSourceIni, 360, "Globals not allocated in Finalize", kJxFieldListInconsistent);
+  if (!global)
+    return JXUTErrS(kSourceIni, 360, "Globals not allocated in Finalize", kJxFieldListInconsistent);
   const C_LotusNotes_Ini& ini = notesIni();
   const ProfileFile state(global->stateFile);
   // Each "previous" key belongs to one category: a run of another category must not make

@@ -28,11 +28,6 @@ bool gServerHold = false;
 bool gSessionBegun = false;
 std::unique_ptr<C_LotusNotes_Global> gGlobal;
 
-std::string withBackslash(std::string directory) {
-  if (!directory.empty() && directory.back() != '\\') directory += '\\';
-  return directory;
-}
-
 std::string statusText(LNSTATUS status) {
   char text[512] = {};
   LNGetErrorMessageText(status, text, sizeof text);
@@ -117,10 +112,10 @@ C_LotusNotes_Global::~C_LotusNotes_Global() {
 
 LNNotesSession& C_LotusNotes_Global::session() const { return *gSession; }
 
-JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& folders, std::int32_t* sessionValue) {
+JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& folders, void** sessionValue) {
   // 1-2: the plug-in's folder, and whether it is installed for a server.
   const HMODULE module = pluginModuleHandle();
-  if (sessionValue) *sessionValue = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(module));
+  if (sessionValue) *sessionValue = module;
   const std::string pluginDir = pluginDirectory();
   const bool serverMode = JXFileExists((pluginDir + kServerSwitch).c_str()) != 0;
 
@@ -128,7 +123,8 @@ JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& fold
   const std::string configDir = withBackslash(folders.configDir.value_or(""));
   setNotesConfigDir(configDir);
   const ProfileFile addIn(configDir + "jxx_lnts_pwd.cfg");
-  addIn.write("Pwd_Params", "pwdFile", serverMode ? pluginDir + "jxoptcfg.cfg" : translatorConfigPath(configDir));
+  addIn.write("Pwd_Params", "pwdFile",
+              serverMode ? pluginDir + "jxoptcfg.cfg" : translatorConfigPath(configDir));
   addIn.write("Pwd_Params", "pwdSect", serverMode ? "Lotus_Notes" : "Settings");
 
   // 5-8: a fresh private Notes.ini, the settings import, PATH.

@@ -106,7 +106,8 @@ struct SessionFolders {
   std::optional<std::string> dataDir;
 };
 
-JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& folders, std::int32_t* sessionValue);
+// The session value handed back is the plug-in's module handle.
+JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& folders, void** sessionValue);
 JXStatus EndNotesSession();
 JXStatus NotesServerStartup();
 JXStatus NotesServerShutdown();
@@ -124,6 +125,12 @@ HMODULE pluginModuleHandle();
 std::string pluginDirectory();
 // The configuration file of the translator, in the given configuration folder.
 std::string translatorConfigPath(const std::string& configDir);
+
+// A folder's path with a final backslash (an empty one stays empty).
+inline std::string withBackslash(std::string directory) {
+  if (!directory.empty() && directory.back() != '\\') directory += '\\';
+  return directory;
+}
 
 // The process-wide copy of the configuration folder that the settings import reads.
 void setNotesConfigDir(const std::string& directory);

@@ -13,9 +13,9 @@ namespace tess::notes {
 std::string DecryptString(const std::string& hex, const std::string& passPhrase) {
   std::string plain;
   try {
-    CryptoPP::StringSource source(
-        hex, true,
-        new CryptoPP::HexDecoder(new CryptoPP::LegacyDecryptor(passPhrase.c_str(), new CryptoPP::StringSink(plain))));
+    CryptoPP::StringSource source(hex, true,
+                                  new CryptoPP::HexDecoder(new CryptoPP::LegacyDecryptor(
+                                      passPhrase.c_str(), new CryptoPP::StringSink(plain))));
   } catch (const CryptoPP::Exception&) {
     // A wrong pass phrase fails the key check; a damaged text fails the decryption.
     return {};

@@ -16,11 +16,6 @@ namespace {
 constexpr char kNotesIni[] = "Notes.ini";
 constexpr char kPasswordAddIn[] = "jxx_lnts_pwd";
 
-std::string withBackslash(std::string directory) {
-  if (!directory.empty() && directory.back() != '\\') directory += '\\';
-  return directory;
-}
-
 // A multibyte-aware search: a match may not start on the trail byte of a double-byte character.
 bool pathHolds(const std::string& path, const std::string& directory) {
   for (std::size_t at = 0; at + directory.size() <= path.size();) {
@@ -61,7 +56,9 @@ std::optional<std::string> BuildPath(const std::string& directory, const std::st
   return folder + name;
 }
 
-std::string translatorConfigPath(const std::string& configDir) { return withBackslash(configDir) + "JXX_LNTS.CFG"; }
+std::string translatorConfigPath(const std::string& configDir) {
+  return withBackslash(configDir) + "JXX_LNTS.CFG";
+}
 
 bool PrependPath(const std::string& directory) {
   const DWORD needed = ::GetEnvironmentVariableA("PATH", nullptr, 0);

@@ -110,7 +110,9 @@ JXStatus C_LotusNotes_Access::GetField(const char* name, const char** out, char 
     bool traced = true;
     std::string text;
     switch (item.GetType()) {
-      case LNITEMTYPE_RICHTEXT: text = item.richText(); break;
+      case LNITEMTYPE_RICHTEXT:
+        text = item.richText();
+        break;
       case LNITEMTYPE_NUMBERS:
         if (!item.numbers().empty()) text = numberText(item.numbers().front());
         break;
@@ -123,8 +125,8 @@ JXStatus C_LotusNotes_Access::GetField(const char* name, const char** out, char 
         }
         break;
       case LNITEMTYPE_TEXT: {
-        const bool names =
-            (item.GetFlags() & kItemNames) != 0 || (email && (letter == kLetterNames || letter == kLetterAddressList));
+        const bool names = (item.GetFlags() & kItemNames) != 0 ||
+                           (email && (letter == kLetterNames || letter == kLetterAddressList));
         const bool addressList = email && letter == kLetterAddressList;
         const std::string separator = !names ? "\n" : addressList ? std::string(kListSeparator) : ",";
         for (std::size_t i = 0; i < item.texts().size(); ++i) {
@@ -149,14 +151,16 @@ JXStatus C_LotusNotes_Access::GetField(const char* name, const char** out, char 
         }
         break;
       case LNITEMTYPE_ERRORITEM:
-        traceIf(kTraceReads, formatString("LNTrace: GetField Error: Field '%s' is corrupt.  The current record "
-                                          "will be skipped.",
-                                          name));
+        traceIf(kTraceReads,
+                formatString("LNTrace: GetField Error: Field '%s' is corrupt.  The current record "
+                             "will be skipped.",
+                             name));
         return kJxCannotReadRecord;
       default:
-        traceIf(kTraceReads, formatString("LNTrace: GetField Error: Field '%s' is of unknown type.  The current "
-                                          "record will be skipped.",
-                                          name));
+        traceIf(kTraceReads,
+                formatString("LNTrace: GetField Error: Field '%s' is of unknown type.  The current "
+                             "record will be skipped.",
+                             name));
         return kJxCannotReadRecord;
     }
     listResult_ = std::move(text);
@@ -271,8 +275,12 @@ JXStatus C_LotusNotes_Access::CreateField(const char* name, const char* value, L
     ensureOpen();
     LNItem item;
     switch (type) {
-      case LNITEMTYPE_RICHTEXT: item = LNItem::RichText(name, std::string_view(text)); break;
-      case LNITEMTYPE_NUMBERS: item = LNItem::Numbers(name, {static_cast<double>(std::atol(text.c_str()))}, flags); break;
+      case LNITEMTYPE_RICHTEXT:
+        item = LNItem::RichText(name, std::string_view(text));
+        break;
+      case LNITEMTYPE_NUMBERS:
+        item = LNItem::Numbers(name, {static_cast<double>(std::atol(text.c_str()))}, flags);
+        break;
       case LNITEMTYPE_DATETIMES: {
         LNDatetime parsed;
         try {
@@ -310,7 +318,8 @@ JXStatus C_LotusNotes_Access::CreateField(const char* name, const char* value, L
         item = LNItem::Ranges(name, {range}, flags);
         break;
       }
-      default: return kJxOk;
+      default:
+        return kJxOk;
     }
     note_.CreateItem(item, LNITEMOPTION_DELETE_APPEND);
     return kJxOk;

@@ -25,8 +25,8 @@ constexpr struct {
   LNSTATUS notes;
   JXStatus result;
 } kOpenFailures[] = {
-    {259, kJxDatabaseMissing},    {582, kJxInsufficientRights}, {2051, kJxNoPathToServer},
-    {2055, kJxServerNotResponding}, {5928, kJxCancelled},        {6007, kJxNotesPasswordRequired},
+    {259, kJxDatabaseMissing},      {582, kJxInsufficientRights}, {2051, kJxNoPathToServer},
+    {2055, kJxServerNotResponding}, {5928, kJxCancelled},         {6007, kJxNotesPasswordRequired},
     {6408, kJxNotesBadPassword},
 };
 
@@ -84,7 +84,8 @@ void C_LotusNotes_Access::ReportNotesError(const char* operation, LNSTATUS statu
 JXStatus C_LotusNotes_Access::openDatabase(const char* path, const char* server) {
   email.clearFoldersRepaired();
   C_LotusNotes_Global* global = notesGlobal();
-  if (!global || !notesSessionPointer()) return JXUTErr(kSourceApi, 2941, kJxCannotOpenDatabase, kJxCannotOpenDatabase);
+  if (!global || !notesSessionPointer())
+    return JXUTErr(kSourceApi, 2941, kJxCannotOpenDatabase, kJxCannotOpenDatabase);
   try {
     ThrowAllErrorsGuard guard;
     if (database_.IsOpen()) database_.Close();
@@ -117,7 +118,8 @@ JXStatus C_LotusNotes_Access::openDatabase(const char* path, const char* server)
 int C_LotusNotes_Access::LoadServerMailSettings() {
   const C_LotusNotes_Ini& ini = notesIni();
   if (ini.MailFile.empty() || ini.Owner.empty()) {
-    JXUTErrS(kSourceApi, 2779, "Unable to retrieve MailFile or DBOwner from jxx_lnts.cfg", kJxDatabaseFileMissing);
+    JXUTErrS(kSourceApi, 2779, "Unable to retrieve MailFile or DBOwner from jxx_lnts.cfg",
+             kJxDatabaseFileMissing);
     return 0;
   }
   notesGlobal()->mailFile = ini.MailFile;
@@ -125,7 +127,8 @@ int C_LotusNotes_Access::LoadServerMailSettings() {
   return 1;
 }
 
-JXStatus C_LotusNotes_Access::OpenCategory(int fieldMapId, int category, int subtype, FolderMap* folders, int mode) {
+JXStatus C_LotusNotes_Access::OpenCategory(int fieldMapId, int category, int subtype, FolderMap* folders,
+                                           int mode) {
   if (!serverMode() && category != category_ && database_.IsOpen()) {
     if (!note_.IsNull()) note_.Close();
     database_.Close();
@@ -134,17 +137,22 @@ JXStatus C_LotusNotes_Access::OpenCategory(int fieldMapId, int category, int sub
   category_ = category;
   subtype_ = subtype;
   C_LotusNotes_Global* global = notesGlobal();
-  if (!global) return JXUTErrS(kSourceApi, 300, "Globals not allocated in OpenCategory", kJxFieldListInconsistent);
+  if (!global)
+    return JXUTErrS(kSourceApi, 300, "Globals not allocated in OpenCategory", kJxFieldListInconsistent);
   if (global->serverMode && global->mailFile.empty() && !LoadServerMailSettings())
     return JXUTErrS(kSourceApi, 305, notesIni().MailFile.c_str(), kJxDatabaseFileMissing);
 
   switch (category) {
     case kCategoryCalendar:
     case kCategoryToDo:
-    case kCategoryEmail: return OpenMailDatabase(folders, mode);
-    case kCategoryAddress: return SetRecordType(fieldMapId);
-    case kCategoryJournal: return openDatabase(notesIni().JournalDatabase.c_str(), nullptr);
-    default: return JXUTErr(kSourceApi, 349, category, kJxCannotAccessDatabaseApp);
+    case kCategoryEmail:
+      return OpenMailDatabase(folders, mode);
+    case kCategoryAddress:
+      return SetRecordType(fieldMapId);
+    case kCategoryJournal:
+      return openDatabase(notesIni().JournalDatabase.c_str(), nullptr);
+    default:
+      return JXUTErr(kSourceApi, 349, category, kJxCannotAccessDatabaseApp);
   }
 }
 
@@ -155,7 +163,8 @@ JXStatus C_LotusNotes_Access::OpenMailDatabase(FolderMap* folders, int mode) {
   } else if (global->m_MailDB.IsOpen()) {
     database_ = global->m_MailDB;
   } else {
-    if (const JXStatus opened = openDatabase(global->mailFile.c_str(), notesIni().ServerName.c_str()); opened != kJxOk)
+    if (const JXStatus opened = openDatabase(global->mailFile.c_str(), notesIni().ServerName.c_str());
+        opened != kJxOk)
       return opened;
     global->m_MailDB = database_;
   }
@@ -177,7 +186,8 @@ JXStatus C_LotusNotes_Access::OpenMailDatabase(FolderMap* folders, int mode) {
   if (mode != kOpenExport) return kJxOk;
   try {
     ThrowAllErrorsGuard guard;
-    const LNString user = global->serverMode ? LNString(notesIni().CanonicalName) : global->session().GetUserName();
+    const LNString user =
+        global->serverMode ? LNString(notesIni().CanonicalName) : global->session().GetUserName();
     try {
       database_.GetUnreadList(user, &unreadList, 1);
     } catch (LNSTATUS status) {
@@ -211,16 +221,18 @@ JXStatus C_LotusNotes_Access::SetRecordType(int fieldMapId) {
   C_LotusNotes_Global* global = notesGlobal();
   if (global->serverMode) {
     if (ini.AddressBookName.empty() || ini.AddressBookServerName.empty()) {
-      JXUTTrace0(formatString("Address Book Database Name Is BLANK for %s; Address Boook Section Not Synchronized",
-                              global->dataDir.c_str())
-                     .c_str());
+      JXUTTrace0(
+          formatString("Address Book Database Name Is BLANK for %s; Address Boook Section Not Synchronized",
+                       global->dataDir.c_str())
+              .c_str());
       return kJxCannotAccessDatabaseApp;
     }
     if (const JXStatus opened = openDatabase(ini.AddressBookName.c_str(), ini.AddressBookServerName.c_str());
         opened != kJxOk)
       return opened;
   } else {
-    if (const JXStatus opened = openDatabase(ini.NamesDatabase.c_str(), nullptr); opened != kJxOk) return opened;
+    if (const JXStatus opened = openDatabase(ini.NamesDatabase.c_str(), nullptr); opened != kJxOk)
+      return opened;
     const bool companies = HasCompaniesView();
     if (companies && fieldMapId != kAddressBook129)
       return JXUTErr(kSourceApi, 3140, fieldMapId, kJxAddressBookNeeds129);
@@ -270,18 +282,23 @@ JXStatus C_LotusNotes_Access::SetSyncMode(std::int32_t* kind) {
   bool changed = false;
   switch (category_) {
     case kCategoryCalendar:
-    case kCategoryToDo: changed = ini.CurrentMailDBID != ini.PreviousMailDBID; break;
+    case kCategoryToDo:
+      changed = ini.CurrentMailDBID != ini.PreviousMailDBID;
+      break;
     case kCategoryAddress:
       changed = global->serverMode ? ini.AddressBookPrevServerName != ini.AddressBookServerName ||
                                          ini.AddressBookPrevName != ini.AddressBookName
                                    : ini.NamesDatabase != ini.PreviousNamesDB;
       break;
-    case kCategoryJournal: changed = ini.JournalDatabase != ini.PreviousJournalDB; break;
+    case kCategoryJournal:
+      changed = ini.JournalDatabase != ini.PreviousJournalDB;
+      break;
     case kCategoryEmail:
       changed = email.foldersRepaired();
       email.clearFoldersRepaired();
       break;
-    default: return JXUTErrS(kSourceApi, 463, "In SetSyncMode: invalid record type.", kJxCannotComplete);
+    default:
+      return JXUTErrS(kSourceApi, 463, "In SetSyncMode: invalid record type.", kJxCannotComplete);
   }
   if (!changed) {
     syncKind_ = fastOrSlow;
@@ -320,7 +337,9 @@ JXStatus C_LotusNotes_Access::GetDataLastModified(LNDatetime* out) {
 
 std::int32_t C_LotusNotes_Access::ReadSyncStamp(std::int32_t engineStamp) {
   const ProfileFile state(notesGlobal()->stateFile);
-  const auto number = [&](const char* key) { return static_cast<std::int32_t>(std::atol(state.read("Email", key, "0").c_str())); };
+  const auto number = [&](const char* key) {
+    return static_cast<std::int32_t>(std::atol(state.read("Email", key, "0").c_str()));
+  };
   if (engineStamp == number("SyncStamp")) return number("DataStamp");
   if (engineStamp == number("SyncStampBackup")) {
     const std::string syncBackup = state.read("Email", "SyncStampBackup", "");

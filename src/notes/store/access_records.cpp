@@ -101,7 +101,8 @@ void C_LotusNotes_Access::deleteRepeatInstance() {
       parent.GetItem("RepeatDates", &dates);
       std::vector<LNDatetime> values = dates.datetimes();
       if (position < static_cast<std::ptrdiff_t>(values.size())) values.erase(values.begin() + position);
-      parent.CreateItem(LNItem::Datetimes("RepeatDates", values, dates.GetFlags()), LNITEMOPTION_DELETE_APPEND);
+      parent.CreateItem(LNItem::Datetimes("RepeatDates", values, dates.GetFlags()),
+                        LNITEMOPTION_DELETE_APPEND);
     }
     parent.Save();
   } catch (LNSTATUS) {

@@ -24,9 +24,27 @@ constexpr FormulaRow kFormulas[] = {
     {"Company", "Form=\"Company\"", "Form=\"Company\""},
     {"Appointment", "Form=\"Appointment\"", "Form=\"Appointment\""},
     {"Task", "Form=\"Task\"", "Form=\"Task\""},
-    {"JournalEntry", "Form=\"JournalEntry\"|Form=\"CleanSheet\"", "Form=\"JournalEntry\"|Form=\"CleanSheet\""},
+    {"JournalEntry", "Form=\"JournalEntry\"|Form=\"CleanSheet\"",
+     "Form=\"JournalEntry\"|Form=\"CleanSheet\""},
     {"Memo", "Form=\"Memo\"", "Form=\"Memo\""},
 };
+
+const char* defaultForm(int category, int subtype) {
+  switch (category) {
+    case kCategoryAddress:
+      return subtype == 0 ? "Person" : "Company";
+    case kCategoryCalendar:
+      return "Appointment";
+    case kCategoryToDo:
+      return "Task";
+    case kCategoryJournal:
+      return "JournalEntry";
+    case kCategoryEmail:
+      return "Memo";
+    default:
+      return nullptr;
+  }
+}
 
 // Walk steps of the error trace.
 constexpr int kStepBeforeNote = 0;
@@ -41,13 +59,17 @@ JXStatus C_LotusNotes_Access::GetRecordCount(std::int32_t* count, const char* fo
   *count = 0;
   // No database, or a search that failed, must never look like an empty one: a slow
   // synchronisation would take every record as deleted.
-  if (!database_.IsOpen()) return JXUTErrS(kSourceApi, __LINE__, "GetRecordCount: no database open", kJxCannotReadRecord);
+  if (!database_.IsOpen())
+    return JXUTErrS(kSourceApi, __LINE__, "GetRecordCount: no database open", kJxCannotReadRecord);
   try {
     ThrowAllErrorsGuard guard;
     LNDatetime since;
     if (syncKind_ == kSyncFast) DatetimeFromTimeValue(global->sinceTime, since);
+    // The engine's form names the notes to select; without one the category's own form does.
+    const char* wanted = form && *form ? form : defaultForm(category_, subtype_);
     for (const FormulaRow& row : kFormulas)
-      if (form && std::string_view(form) == row.form) formula_ = plainPerson_ ? row.formula : row.cardFormula;
+      if (wanted && std::string_view(wanted) == row.form)
+        formula_ = plainPerson_ ? row.formula : row.cardFormula;
     if (global->verbosity & kTraceDatabase) {
       JXUTTrace0(syncKind_ == kSyncFast ? ("LNTrace: Fast SyncDate = " + since.GetText().str()).c_str()
                                         : "LNTrace: Slow Sync");
@@ -119,7 +141,8 @@ JXStatus C_LotusNotes_Access::nextRecord(std::int32_t* status) {
     }
     step = kStepOpened;
     const std::string unid = note_.GetUniversalID().str();
-    traceIf(kTraceIds, formatString("LNTrace: Next ID = %s, iCount = %d", unid.c_str(), static_cast<int>(index)));
+    traceIf(kTraceIds,
+            formatString("LNTrace: Next ID = %s, iCount = %d", unid.c_str(), static_cast<int>(index)));
 
     std::int32_t answer = kRecordChanged;
     if (syncKind_ == kSyncRepaired) {
@@ -145,16 +168,19 @@ JXStatus C_LotusNotes_Access::nextRecord(std::int32_t* status) {
             return kRecordSkip;
           break;
         case kCategoryToDo:
-          if (noteIsPrivate()) return skip(kSkipPrivate, "Prevent Copy feature enabled on this record (ID = %s )");
+          if (noteIsPrivate())
+            return skip(kSkipPrivate, "Prevent Copy feature enabled on this record (ID = %s )");
           break;
         case kCategoryEmail:
-          if (noteIsPrivate()) return skip(kSkipPrivate, "Prevent Copy feature enabled on this record (ID = %s )");
+          if (noteIsPrivate())
+            return skip(kSkipPrivate, "Prevent Copy feature enabled on this record (ID = %s )");
           if (!IsValidEmailForm(*this)) {
             traceIf(kTraceEmailFilter, "Filtering out non-email item");
             return kRecordSkip;
           }
           break;
-        default: break;
+        default:
+          break;
       }
       if (answer != kRecordDeleted && note_.IsOpen() && noteIsEncrypted())
         return skip(kSkipEncrypted, "encrypted record (ID = %s )");

@@ -62,7 +62,8 @@ class C_LotusNotes_Access {
   JXStatus OpenCategory(int fieldMapId, int category, int subtype, FolderMap* folders, int mode);
   JXStatus Close(const NotesConfig& config);
   JXStatus SetSyncMode(std::int32_t* kind);
-  JXStatus GetRecordCount(std::int32_t* count, const char* form, FolderMap* folders, C_LotusNotes_Xlate* translator);
+  JXStatus GetRecordCount(std::int32_t* count, const char* form, FolderMap* folders,
+                          C_LotusNotes_Xlate* translator);
   JXStatus GetNextRecord(std::int32_t* status);
   JXStatus GetRecordID(const char** id);
   JXStatus FindRecord(const char* id);

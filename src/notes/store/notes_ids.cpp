@@ -51,9 +51,10 @@ std::optional<C_DatabaseId> C_DatabaseId::FromText(std::string_view text) {
 
 C_UniversalId C_UniversalId::FromWords(std::uint32_t fileHigh, std::uint32_t fileLow, std::uint32_t noteHigh,
                                        std::uint32_t noteLow) {
-  return {fileLow, fileHigh, noteLow, noteHigh,
-          formatString("%8.8X%8.8X%8.8X%8.8X", static_cast<unsigned>(fileHigh), static_cast<unsigned>(fileLow),
-                       static_cast<unsigned>(noteHigh), static_cast<unsigned>(noteLow))};
+  return {
+      fileLow, fileHigh, noteLow, noteHigh,
+      formatString("%8.8X%8.8X%8.8X%8.8X", static_cast<unsigned>(fileHigh), static_cast<unsigned>(fileLow),
+                   static_cast<unsigned>(noteHigh), static_cast<unsigned>(noteLow))};
 }
 
 std::optional<C_UniversalId> C_UniversalId::FromText(std::string_view text) {

@@ -156,6 +156,7 @@ JXStatus CJXTrans::OpenData(JXEnvContext* ctx, JXTransState* st, int mode) {
 
 JXStatus CJXTrans::CreateTif(JXEnvContext* ctx) {
   JXTransState* st = state;
+  if (!st || !st->pFields) return JXUTErr(kSource, __LINE__, kJxExclusionsMismatch, kJxExclusionsMismatch);
   const CJXFA* array = st->pFields;
   std::int32_t count = 0;
   for (std::int32_t i = 0; i < array->GetCount(); ++i)
@@ -173,6 +174,7 @@ JXStatus CJXTrans::CreateTif(JXEnvContext* ctx) {
 
 JXStatus CJXTrans::Preload(JXEnvContext* ctx) {
   JXTransState* st = state;
+  if (!st) return JXUTErr(kSource, __LINE__, kJxExclusionsMismatch, kJxExclusionsMismatch);
   JXNotifyText(ctx, sdkText(kJxMsgReadingRecords, "Reading application records...").c_str(), st->nRecords);
   TraceLines(ctx, "", "Preloading TIF database");
   JXStatus status = kJxOk;

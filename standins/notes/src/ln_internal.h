@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lncpp.h"
@@ -58,6 +59,11 @@ struct Store {
 
   StoredNote* find(NOTEID id);
   StoredNote* find(const std::string& unid);
+  // Positions in `notes` by id and by upper-case universal id; checked on every use and
+  // rebuilt when stale, so that changes to `notes` need not keep them.
+  std::unordered_map<NOTEID, std::size_t> byId;
+  std::unordered_map<std::string, std::size_t> byUnid;
+  void reindex();
   Folder* folder(NOTEID id);
   Folder* folder(const std::string& name);
   NOTEID allocateId();

@@ -304,15 +304,43 @@ const LNItem* StoredNote::find(const std::string& name) const {
   return nullptr;
 }
 
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+void Store::reindex() {
+  byId.clear();
+  byUnid.clear();
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    byId.emplace(notes[i].id, i);
+    byUnid.emplace(upper(notes[i].unid), i);
+  }
+}
+
 StoredNote* Store::find(NOTEID id) {
-  for (auto& n : notes)
-    if (n.id == id) return &n;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto it = byId.find(id);
+    if (it != byId.end() && it->second < notes.size() && notes[it->second].id == id)
+      return &notes[it->second];
+    if (attempt == 0) reindex();
+  }
   return nullptr;
 }
 
 StoredNote* Store::find(const std::string& unid) {
-  for (auto& n : notes)
-    if (tess::equalsNoCase(n.unid, unid)) return &n;
+  const std::string key = upper(unid);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const auto it = byUnid.find(key);
+    if (it != byUnid.end() && it->second < notes.size() && upper(notes[it->second].unid) == key)
+      return &notes[it->second];
+    if (attempt == 0) reindex();
+  }
   return nullptr;
 }
 

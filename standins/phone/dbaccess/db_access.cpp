@@ -2,6 +2,11 @@
 // a serial line. The phone's store is the file named by the "PhoneStore" value of the
 // connection settings, or phone.json beside this library. Replies map to link results as the
 // link client maps them.
+//
+// The phone has one line, as a real one has one cable: from the first export that attaches to
+// it until its synchronisation session ends, this process holds the file "<store>.line" open
+// without sharing. Another process that attaches meanwhile finds the line held and gets 7, as
+// the link client does for a serial port that another application holds.
 
 #include <windows.h>
 
@@ -12,6 +17,7 @@
 #include <optional>
 
 #include "base/bounded_text.h"
+#include "base/handles.h"
 #include "contracts/kx9utils.h"
 #include "contracts/link_api.h"
 #include "phone/fields/field_tables.h"
@@ -23,6 +29,8 @@ namespace {
 
 HMODULE g_module = nullptr;
 std::unique_ptr<phone::PhoneModel> g_model;
+tess::UniqueFileHandle g_line;
+bool g_syncOpen = false;       // the line stays held while the synchronisation session is open
 unsigned long g_requests = 0;  // calls of the 24 link exports, for the benchmarks
 
 std::filesystem::path storePath() {
@@ -37,6 +45,22 @@ std::filesystem::path storePath() {
 phone::PhoneModel& model() {
   if (!g_model) g_model = std::make_unique<phone::PhoneModel>(storePath());
   return *g_model;
+}
+
+// Takes the phone's line for this process: 0, or 7 when another process holds it.
+int takeLine() {
+  if (g_line) return kLinkOk;
+  auto path = storePath();
+  path += ".line";
+  g_line.reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (g_line) return kLinkOk;
+  const DWORD error = GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? kLinkPortInUse : kLinkFailed;
+}
+
+void releaseLineUnlessInSync() {
+  if (!g_syncOpen) g_line.reset();
 }
 
 int linkResult(phone::PhoneReply reply) {
@@ -172,12 +196,17 @@ extern "C" unsigned long KX9EmulatorRequestCount() { return g_requests; }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) g_module = instance;
-  if (reason == DLL_PROCESS_DETACH) g_model.reset();
+  if (reason == DLL_PROCESS_DETACH) {
+    g_model.reset();
+    g_line.reset();
+  }
   return TRUE;
 }
 
 extern "C" int KX9GetIDs(int* dbId, int* userId) {
   ++g_requests;
+  if (const int line = takeLine()) return line;
+  const tess::ScopeExit release(releaseLineUnlessInSync);
   if (dbId) *dbId = static_cast<int>(model().dbId());
   if (userId) *userId = static_cast<int>(model().userId());
   return kLinkOk;
@@ -185,18 +214,26 @@ extern "C" int KX9GetIDs(int* dbId, int* userId) {
 
 extern "C" int KX9Shutdown() {
   ++g_requests;
+  g_syncOpen = false;
+  g_line.reset();
   return kLinkOk;
 }
 
 extern "C" int SyncOpenSession(long dbId) {
   ++g_requests;
-  return linkResult(model().openSync(static_cast<std::uint32_t>(dbId)));
+  if (const int line = takeLine()) return line;
+  const int result = linkResult(model().openSync(static_cast<std::uint32_t>(dbId)));
+  g_syncOpen = g_syncOpen || result == kLinkOk;
+  releaseLineUnlessInSync();
+  return result;
 }
 
 extern "C" int SyncCloseSession(long userId, BYTE flag) {
   ++g_requests;
   model().closeSync(userId && flag ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(userId))
                                    : std::nullopt);
+  g_syncOpen = false;
+  g_line.reset();
   return kLinkOk;
 }
 
@@ -228,6 +265,8 @@ extern "C" int UDSOpenSession(int section, BYTE synchro, BYTE reset, BYTE* sessi
   const auto cls = classOfSection(section);
   if (!cls || !session) return kLinkFailed;
   *session = 0;
+  if (const int line = takeLine()) return line;
+  const tess::ScopeExit release(releaseLineUnlessInSync);
   const auto reply = model().openSession(*cls, synchro != 0, reset != 0, session);
   return reply == phone::kReplyBusy ? kLinkBusy : linkResult(reply);
 }
@@ -339,6 +378,8 @@ extern "C" int UDSDBCompaction(BYTE session) {
 
 extern "C" int OBJListRead(int section, void* list) {
   ++g_requests;
+  if (const int line = takeLine()) return line;
+  const tess::ScopeExit release(releaseLineUnlessInSync);
   const auto cls = classOfSection(section);
   if (!cls || !list) return kLinkFailed;
   auto* ids = static_cast<LinkCategoryIds*>(list);
@@ -353,6 +394,8 @@ extern "C" int OBJListRead(int section, void* list) {
 
 extern "C" int OBJListReadItem(int section, BYTE itemId, void* name) {
   ++g_requests;
+  if (const int line = takeLine()) return line;
+  const tess::ScopeExit release(releaseLineUnlessInSync);
   const auto cls = classOfSection(section);
   if (!cls || !name) return kLinkFailed;
   auto* out = static_cast<LinkCategoryName*>(name);
@@ -367,6 +410,8 @@ extern "C" int OBJListReadItem(int section, BYTE itemId, void* name) {
 
 extern "C" int OBJListModifyItem(int section, BYTE create, BYTE* itemId, void* name) {
   ++g_requests;
+  if (const int line = takeLine()) return line;
+  const tess::ScopeExit release(releaseLineUnlessInSync);
   const auto cls = classOfSection(section);
   if (!cls || !itemId) return kLinkFailed;
   std::string text;

@@ -1,5 +1,5 @@
-// The phone's JSON store: read at start, written whole to a temporary file and moved over the
-// old one, so that a crash leaves either the old or the new store. The journal beside it holds
+// The phone's JSON store: read at start and replaced whole when written, so that a crash leaves
+// either the old or the new store. The journal beside it holds
 // one line for each record changed since, in the order of the changes:
 //
 //   { "class", "id", "record": { "mark", "fields" } | null, "nextRecordId", "wasted" }
@@ -19,11 +19,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/replace_file.h"
 #include "phone_model.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 namespace phone {
 
@@ -74,16 +71,6 @@ FieldValue valueFromJson(const json& j) {
     value.number = j.value("number", 0u);
   }
   return value;
-}
-
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-#if defined(_WIN32)
-  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-#else
-  std::error_code error;
-  std::filesystem::rename(from, to, error);
-  return !error;
-#endif
 }
 
 json recordToJson(const Record& record) {
@@ -176,14 +163,7 @@ bool PhoneModel::save() {
   }
   root["transactions"] = transactions;
 
-  auto temporary = file_;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << root.dump(1);
-    if (!out.flush()) return false;
-  }
-  if (!replaceFile(temporary, file_)) return false;
+  if (tess::replaceFileWhole(file_, root.dump(1))) return false;
   std::error_code error;
   std::filesystem::remove(journal_, error);
   return !error;

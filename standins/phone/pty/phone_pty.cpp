@@ -1,19 +1,25 @@
 // phone_pty: the phone served on a pseudo-terminal, for the product's real serial code.
 //
-//   phone_pty --link PATH [--config FILE] [--ready FILE] [--paced] [--lifetime-ms N] [--idle-exit-ms N]
+//   phone_pty --link PATH [--config FILE] [--ready FILE] [--paced] [--stats FILE] [--cut-at N]
+//             [--lifetime-ms N] [--idle-exit-ms N]
 //
 // Creates a raw pseudo-terminal, makes PATH a symbolic link to its far end (under Wine:
 // dosdevices/comN), and answers the AT dialogue and PLP on it. With --paced every byte takes its
-// time at 19200 baud (8N1, ten bits a byte) in each direction. It ends when PATH is removed,
-// when the far end has been opened and then left closed for the idle time (3 s unless given),
-// or after its lifetime (120 s unless given); then it removes PATH. Once PATH is in place it
-// writes the FILE of --ready, and its standard streams go to /dev/null, so that it holds no
-// pipe of the process that started it.
+// time at 19200 baud (8N1, ten bits a byte) in each direction. With --stats, each time the far
+// end is closed a line "BYTES_IN BYTES_OUT" is appended to FILE: the bytes the phone has received
+// and sent since it started. With --cut-at the cable is pulled once the phone has acknowledged
+// its Nth request, before it answers it: the pseudo-terminal is closed and the program ends. It ends when
+// PATH is removed, when the far end has been opened and then left closed for the idle time (3 s unless
+// given), or after its lifetime (120 s unless given); then it removes PATH. Once PATH is in place it writes
+// the FILE of --ready, and its standard streams go to /dev/null, so that it holds no pipe of the process that
+// started it.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,6 +41,8 @@ namespace {
 
 constexpr double kBytesPerSecond = 19200.0 / 10.0;
 constexpr int kPollMs = 5;
+constexpr std::uint8_t kFrameStart = 0x7E;
+constexpr std::uint8_t kDataFrame = 0x02;
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,7 +50,9 @@ struct Options {
   std::string link;
   std::string config;
   std::string ready;
+  std::string stats;
   bool paced = false;
+  long cutAt = 0;
   long lifetimeMs = 120000;
   long idleExitMs = 3000;
 };
@@ -57,6 +67,10 @@ bool parse(int argc, char** argv, Options& options) {
       options.config = argv[++i];
     } else if (arg == "--ready" && hasValue) {
       options.ready = argv[++i];
+    } else if (arg == "--stats" && hasValue) {
+      options.stats = argv[++i];
+    } else if (arg == "--cut-at" && hasValue) {
+      options.cutAt = std::strtol(argv[++i], nullptr, 10);
     } else if (arg == "--lifetime-ms" && hasValue) {
       options.lifetimeMs = std::strtol(argv[++i], nullptr, 10);
     } else if (arg == "--idle-exit-ms" && hasValue) {
@@ -75,22 +89,35 @@ std::uint32_t millis(Clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
-// A line that carries a byte no sooner than its time at the line rate.
-class Pacer {
+// One direction of the line: bytes put on it arrive one after the other at the line rate, the
+// first one byte time after the line was free. Arrival times are reckoned from that moment, never
+// from when a waiting thread happened to wake, so late wake-ups do not slow the line down.
+class Line {
  public:
-  explicit Pacer(bool on) : on_(on) {}
-  void wait(std::size_t bytes) {
-    if (!on_) return;
+  explicit Line(bool paced) : paced_(paced) {}
+
+  // Puts `count` bytes on the line now; gives the time at which the last of them arrives.
+  Clock::time_point carry(std::size_t count) {
     const auto now = Clock::now();
     if (free_ < now) free_ = now;
-    free_ +=
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(bytes / kBytesPerSecond));
-    std::this_thread::sleep_until(free_);
+    start_ = free_;
+    if (paced_) free_ += byteTime(count);
+    return free_;
+  }
+  // The arrival time of byte `index` (0-based) of what the last carry() put on the line.
+  Clock::time_point arrivalOf(std::size_t index) const {
+    return paced_ ? start_ + byteTime(index + 1) : start_;
   }
 
  private:
-  bool on_;
+  static Clock::duration byteTime(std::size_t count) {
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(count / kBytesPerSecond));
+  }
+
+  bool paced_;
   Clock::time_point free_{};
+  Clock::time_point start_{};
 };
 
 int openRawPty(std::string& farEnd) {
@@ -134,6 +161,22 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+// Waits until the far end has read every byte already sent, at most a few seconds: the bytes on
+// the line reach the PC before its cable is pulled. Bytes written reach the far end's queue a
+// moment later, so the queue is first looked at after a while.
+void drainToFarEnd(const std::string& farEnd) {
+  constexpr auto kQueueDelay = std::chrono::milliseconds(50);
+  const int slave = open(farEnd.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+  if (slave < 0) return;
+  std::this_thread::sleep_for(kQueueDelay);
+  for (int i = 0; i < 1000; ++i) {
+    int unread = 0;
+    if (ioctl(slave, TIOCINQ, &unread) != 0 || unread == 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
+  close(slave);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -169,21 +212,41 @@ int main(int argc, char** argv) {
     close(null);
   }
 
-  Pacer outgoing(options.paced), incoming(options.paced);
+  // Sleeps end within a few microseconds of their time, not the default 50.
+  if (options.paced) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  Line outgoing(options.paced), incoming(options.paced);
   const auto start = Clock::now();
+  bool cut = false;
+  const phone::PhoneLinkEnd* link = nullptr;
+  const auto isDataFrame = [](std::span<const std::uint8_t> bytes) {
+    return bytes.size() > 1 && bytes[0] == kFrameStart && bytes[1] == kDataFrame;
+  };
+  // A frame reaches the PC whole, once the line has carried its last byte.
   phone::PhoneLinkEnd phone(
       *responder,
       [&](std::span<const std::uint8_t> bytes) {
-        outgoing.wait(bytes.size());
+        if (!cut && options.cutAt > 0 && isDataFrame(bytes) && link->counters().requests >= options.cutAt)
+          cut = true;
+        if (cut) return;
+        std::this_thread::sleep_until(outgoing.carry(bytes.size()));
         writeAll(master, bytes.data(), bytes.size());
       },
       settings.faults, settings.timings, true);
+  link = &phone;
+  const auto writeStats = [&] {
+    if (options.stats.empty()) return;
+    if (std::FILE* file = std::fopen(options.stats.c_str(), "a")) {
+      std::fprintf(file, "%llu %llu\n", static_cast<unsigned long long>(phone.counters().bytesIn),
+                   static_cast<unsigned long long>(phone.counters().bytesOut));
+      std::fclose(file);
+    }
+  };
 
   std::vector<std::uint8_t> buffer(4096);
   bool used = false;    // the far end has been opened
   bool hungUp = false;  // and nobody has it open now, since hungUpAt
   std::uint32_t hungUpAt = 0;
-  while (millis(start) < static_cast<std::uint32_t>(options.lifetimeMs)) {
+  while (!cut && millis(start) < static_cast<std::uint32_t>(options.lifetimeMs)) {
     if (!std::filesystem::is_symlink(options.link, ignored)) break;
     pollfd p{master, POLLIN, 0};
     const int ready = poll(&p, 1, kPollMs);
@@ -196,6 +259,7 @@ int main(int argc, char** argv) {
         hungUp = true;
         hungUpAt = millis(start);
         phone.hangUp();
+        writeStats();
       }
       if (millis(start) - hungUpAt > static_cast<std::uint32_t>(options.idleExitMs)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
@@ -206,15 +270,23 @@ int main(int argc, char** argv) {
     if (ready > 0 && (p.revents & POLLIN)) {
       const ssize_t n = read(master, buffer.data(), buffer.size());
       if (n > 0) {
-        // Paced, a byte reaches the phone only when the line has carried it.
-        for (ssize_t i = 0; i < n; ++i) {
-          incoming.wait(1);
-          phone.receiveBytes(std::span(buffer).subspan(static_cast<std::size_t>(i), 1), millis(start));
+        // Paced, a byte reaches the phone only when the line has carried it: each wake-up hands
+        // on every byte that has arrived by then.
+        const auto count = static_cast<std::size_t>(n);
+        incoming.carry(count);
+        for (std::size_t at = 0; at < count;) {
+          std::this_thread::sleep_until(incoming.arrivalOf(at));
+          std::size_t end = at + 1;
+          const auto now = Clock::now();
+          while (end < count && incoming.arrivalOf(end) <= now) ++end;
+          phone.receiveBytes(std::span(buffer).subspan(at, end - at), millis(start));
+          at = end;
         }
       }
     }
     phone.tick(millis(start));
   }
+  if (cut) drainToFarEnd(farEnd);
   std::filesystem::remove(options.link, ignored);
   close(master);
   return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apdu_responder.h"
+#include "base/module_of.h"
 #include "contracts/tarnwick.h"
 #include "link_settings.h"
 #include "phone_link.h"
@@ -43,9 +44,7 @@ class Phone {
         settings.faults, settings.timings, false);
     wake_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     done_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&kTickMs), &self);
-    module_ = self;
+    module_ = tess::referenceModuleContaining(&kTickMs);
     thread_ = CreateThread(nullptr, 0, run, this, 0, nullptr);
     if (!thread_ && module_) FreeLibrary(module_);
   }

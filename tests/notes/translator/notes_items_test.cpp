@@ -2,8 +2,8 @@
 #include <string>
 
 #include "lncpp.h"
-#include "notes/session/notes_status.h"
 #include "notes/rules/item_tables.h"
+#include "notes/session/notes_status.h"
 #include "notes/store/notes_access.h"
 #include "notes_session_fixture.h"
 
@@ -18,7 +18,8 @@ class NotesItems : public NotesPluginSession {
  protected:
   void SetUp() override {
     NotesPluginSession::SetUp();
-    database("Journal", std::string(R"({"id": 4, "unid": ")") + kUnid + R"(", "created": "2001-03-01 09:00:00.00 0 0",
+    database("Journal",
+             std::string(R"({"id": 4, "unid": ")") + kUnid + R"(", "created": "2001-03-01 09:00:00.00 0 0",
       "modified": "2001-03-01 09:00:00.00 0 0", "items": [
       {"name": "Plain", "type": "text", "flags": 4, "values": [" a", "b"]},
       {"name": "Names", "type": "text", "flags": 68, "values": [" a", "b"]},
@@ -46,9 +47,9 @@ TEST_F(NotesItems, EachItemTypeReadsAsText) {
     char letter;
     const char* text;
   } cases[] = {
-      {"Plain", 'A', "a\nb"},     {"Names", 'A', "a,b"},     {"Count", 'N', "3"},
-      {"When", 'D', "20010314"},  {"When", 'T', "0830"},     // 09:30 an hour east is 08:30 here
-      {"Span", 'D', "20010314"},  {"Span", 'T', "0930"},     {"Span", 'N', "90"},
+      {"Plain", 'A', "a\nb"},         {"Names", 'A', "a,b"}, {"Count", 'N', "3"},
+      {"When", 'D', "20010314"},      {"When", 'T', "0830"},  // 09:30 an hour east is 08:30 here
+      {"Span", 'D', "20010314"},      {"Span", 'T', "0930"}, {"Span", 'N', "90"},
       {"Body", 'A', "old\ntextlink"}, {"Missing", 'A', ""},
   };
   for (const auto& [name, letter, text] : cases) EXPECT_EQ(read(name, letter), text) << name << " " << letter;
@@ -65,14 +66,16 @@ TEST_F(NotesItems, ACorruptItemSkipsTheRecordAndIsNeverOverwritten) {
 TEST_F(NotesItems, WritesKeepTheTypeAndTheLines) {
   ASSERT_EQ(access.PutField("Count", "12.7"), kJxOk);
   EXPECT_EQ(read("Count", 'N'), "12");
-  ASSERT_EQ(access.CreateField("Address", "1 High Street\nLondon", notes::kTypeText, notes::kItemSummary), kJxOk);
+  ASSERT_EQ(access.CreateField("Address", "1 High Street\nLondon", notes::kTypeText, notes::kItemSummary),
+            kJxOk);
   EXPECT_EQ(read("Address"), "1 High Street\nLondon");
   ASSERT_EQ(access.PutField("When", "04/02/2001 10:15:00"), kJxOk);
   EXPECT_EQ(access.GetItemType("When"), LNITEMTYPE_DATETIMES);
   EXPECT_EQ(read("When", 'T'), "1015");
   ASSERT_EQ(access.CreateField("NotADate", "tomorrow", notes::kTypeDatetime, notes::kItemSummary), kJxOk);
   EXPECT_EQ(access.GetItemType("NotADate"), LNITEMTYPE_TEXT);
-  ASSERT_EQ(access.CreateField("Range", "03/14/2001 09:00:00\n03/14/2001 09:45:00", notes::kTypeTimeRange, 4), kJxOk);
+  ASSERT_EQ(access.CreateField("Range", "03/14/2001 09:00:00\n03/14/2001 09:45:00", notes::kTypeTimeRange, 4),
+            kJxOk);
   EXPECT_EQ(read("Range", 'N'), "45");
 
   ASSERT_EQ(access.PutRecord(), kJxOk);
@@ -111,9 +114,12 @@ TEST_F(NotesItems, AMultiDayEntryIsADurationRule) {
 
   RepeatRule back{};
   ASSERT_EQ(access.GetDurationRepeat(&back), kJxOk);
-  EXPECT_EQ(back.start, 36981);
-  EXPECT_EQ(back.stop, 36983);
-  EXPECT_EQ(back.duration, 3);
+  // Packed members are copied before they are compared.
+  const std::int32_t start = back.start, stop = back.stop;
+  const std::int16_t duration = back.duration;
+  EXPECT_EQ(start, 36981);
+  EXPECT_EQ(stop, 36983);
+  EXPECT_EQ(duration, 3);
   access.deleteField("Duration");
   EXPECT_EQ(access.GetDurationRepeat(&back), -1);
 }

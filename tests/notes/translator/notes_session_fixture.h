@@ -20,9 +20,10 @@ class NotesPluginSession : public ::testing::Test {
     LNSetThrowAllErrors(0);
     std::filesystem::create_directories(configDir());
     std::filesystem::create_directories(dataDir());
-    writeFile(notesDir() / "Notes.ini", "[Notes]\r\nDirectory=" + notesDir().string() +
-                                            "\r\nMailFile=mail\\jsmith.nsf\r\nUserName=CN=John Smith/OU=Sales/O=Acme"
-                                            "\r\nTimeZone=0\r\nDST=0\r\n");
+    writeFile(notesDir() / "Notes.ini",
+              "[Notes]\r\nDirectory=" + notesDir().string() +
+                  "\r\nMailFile=mail\\jsmith.nsf\r\nUserName=CN=John Smith/OU=Sales/O=Acme"
+                  "\r\nTimeZone=0\r\nDST=0\r\n");
     config().write("Settings", "NotesINI", notesDir().string());
   }
   void TearDown() override {
@@ -36,17 +37,20 @@ class NotesPluginSession : public ::testing::Test {
   static std::filesystem::path notesDir() { return testDir() / "notes"; }
   static ProfileFile config() { return ProfileFile((configDir() / "JXX_LNTS.CFG").string()); }
   static ProfileFile state() { return ProfileFile((dataDir() / "jxx_lnts.tlm").string()); }
-  static notes::NotesConfig notesConfig() { return notes::NotesConfig((configDir() / "JXX_LNTS.CFG").string()); }
+  static notes::NotesConfig notesConfig() {
+    return notes::NotesConfig((configDir() / "JXX_LNTS.CFG").string());
+  }
 
   JXStatus begin() {
-    std::int32_t value = 0;
+    void* value = nullptr;
     return notes::BeginNotesSession(nullptr, {configDir().string(), dataDir().string()}, &value);
   }
 
   // A database file of the Notes data folder, from its notes' JSON.
   static void database(const std::string& name, const std::string& notes, const std::string& extra = "",
                        const std::string& id = "00AB00CD11223344") {
-    writeFile(notesDir() / (name + ".nsf"), R"({"id": ")" + id + R"(", "notes": [)" + notes + "]" + extra + "}");
+    writeFile(notesDir() / (name + ".nsf"),
+              R"({"id": ")" + id + R"(", "notes": [)" + notes + "]" + extra + "}");
   }
 };
 

@@ -6,9 +6,9 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
 
+#include "base/bounded_text.h"
 #include "notes/session/notes_status.h"
 #include "notes_session_fixture.h"
-#include "base/bounded_text.h"
 #include "sdk/support/text.h"
 
 namespace tess::test {
@@ -20,13 +20,16 @@ using NotesSessionStart = NotesPluginSession;
 std::string encrypted(const std::string& plain, const std::string& passPhrase) {
   std::string hex;
   CryptoPP::StringSource source(
-      plain, true, new CryptoPP::LegacyEncryptor(passPhrase.c_str(), new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex))));
+      plain, true,
+      new CryptoPP::LegacyEncryptor(passPhrase.c_str(),
+                                    new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex))));
   return hex;
 }
 
 std::string unscrambled(const std::string& hex) {
   std::string plain(hex.size() / 2 + 1, '\0');
-  if (!JXUnscrambleFromHex(hex.c_str(), plain.data(), static_cast<int>(plain.size()))) return "<not scrambled>";
+  if (!JXUnscrambleFromHex(hex.c_str(), plain.data(), static_cast<int>(plain.size())))
+    return "<not scrambled>";
   return plain.c_str();
 }
 
@@ -47,13 +50,15 @@ TEST_F(NotesSessionStart, PreparesTheNotesIniThePasswordAddInAndPath) {
   EXPECT_EQ(privateIni.read("Notes", "EXTMGR_ADDINS", ""), "jxx_lnts_pwd");
   EXPECT_EQ(privateIni.read("Notes", "MailFile", ""), "mail\\jsmith.nsf");
   const ProfileFile addIn((configDir() / "jxx_lnts_pwd.cfg").string());
-  EXPECT_TRUE(tess::equalsNoCase(addIn.read("Pwd_Params", "pwdFile", ""), (configDir() / "JXX_LNTS.CFG").string()));
+  EXPECT_TRUE(
+      tess::equalsNoCase(addIn.read("Pwd_Params", "pwdFile", ""), (configDir() / "JXX_LNTS.CFG").string()));
   EXPECT_EQ(addIn.read("Pwd_Params", "pwdSect", ""), "Settings");
 
   const std::string plugin = notes::pluginDirectory();
   EXPECT_EQ(path().rfind(plugin.substr(0, plugin.size() - 1) + ";", 0), 0u) << path();
-  EXPECT_EQ(*notesGlobal()->emailForms,
-            "(Memo),(Personal Stationery),(Notice),(Reply),(Phone Message),(NonDelivery Report)(Return Receipt)");
+  EXPECT_EQ(
+      *notesGlobal()->emailForms,
+      "(Memo),(Personal Stationery),(Notice),(Reply),(Phone Message),(NonDelivery Report)(Return Receipt)");
 
   EXPECT_EQ(notes::EndNotesSession(), kJxOk);
   EXPECT_EQ(notesGlobal(), nullptr);
@@ -67,8 +72,9 @@ TEST_F(NotesSessionStart, FailsWithoutANotesIniADataFolderOrASession) {
   EXPECT_EQ(notesGlobal(), nullptr);
 
   config().write("Settings", "NotesINI", notesDir().string());
-  std::int32_t value = 0;
-  EXPECT_EQ(notes::BeginNotesSession(nullptr, {configDir().string(), std::nullopt}, &value), kJxCannotComplete);
+  void* value = nullptr;
+  EXPECT_EQ(notes::BeginNotesSession(nullptr, {configDir().string(), std::nullopt}, &value),
+            kJxCannotComplete);
   EXPECT_EQ(notesGlobal(), nullptr);
 
   // A Notes session that does not start leaves no state behind.
@@ -124,7 +130,8 @@ TEST(NotesPath, BuildPathJoinsFolderAndName) {
       {"C:\\data\\old.ini", "new.ini", "C:\\data\\new.ini"},
       {"", "Notes.ini", "Notes.ini"},
   };
-  for (const auto& [directory, name, path] : cases) EXPECT_EQ(notes::BuildPath(directory, name).value_or("?"), path);
+  for (const auto& [directory, name, path] : cases)
+    EXPECT_EQ(notes::BuildPath(directory, name).value_or("?"), path);
   EXPECT_FALSE(notes::BuildPath("", ""));
 }
 
@@ -135,7 +142,9 @@ class NotesSettingsImport : public NotesPluginSession {
     ProfileFile((configDir() / "CurrentUser.ini").string()).write("Current User", "User", "jsmith");
     config().write("Settings", "Password", "0011223344556677");
   }
-  static ProfileFile user() { return ProfileFile((configDir() / "jsmith.cfg" / "MossburyData.ini").string()); }
+  static ProfileFile user() {
+    return ProfileFile((configDir() / "jsmith.cfg" / "MossburyData.ini").string());
+  }
 };
 
 TEST_F(NotesSettingsImport, TakesThePasswordOnceAndScramblesIt) {
@@ -162,6 +171,7 @@ TEST_F(NotesSettingsImport, TakesThePasswordOnceAndScramblesIt) {
 
 TEST_F(NotesSettingsImport, AnEmptyOrUndecryptablePasswordClearsTheStoredOne) {
   std::filesystem::create_directories(configDir() / "jsmith.cfg");
+  notes::setNotesConfigDir(configDir().string() + "\\");
   for (const std::string& stored : {std::string(), encrypted("secret", "another phrase")}) {
     config().write("Settings", "Password", "0011223344556677");
     user().write("TV Settings", "Force Load", "1");

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "lncpp.h"
-#include "notes/session/notes_status.h"
 #include "notes/rules/item_tables.h"
+#include "notes/session/notes_status.h"
 #include "notes/store/notes_access.h"
 #include "notes_session_fixture.h"
 
@@ -15,14 +15,15 @@ namespace {
 using notes::C_LotusNotes_Access;
 
 std::string item(const char* name, const char* type, const std::string& values, int flags = 4) {
-  return std::string(R"({"name": ")") + name + R"(", "type": ")" + type + R"(", "flags": )" + std::to_string(flags) +
-         R"(, "values": )" + values + "}";
+  return std::string(R"({"name": ")") + name + R"(", "type": ")" + type + R"(", "flags": )" +
+         std::to_string(flags) + R"(, "values": )" + values + "}";
 }
 
-std::string note(int id, const std::string& unid, const std::string& items, const char* modified = "2001-03-01 09:00:00.00 0 0",
-                 const std::string& extra = "") {
-  return R"({"id": )" + std::to_string(id) + R"(, "unid": ")" + unid + R"(", "created": "2001-03-01 09:00:00.00 0 0", )" +
-         R"("modified": ")" + modified + R"(", "items": [)" + items + "]" + extra + "}";
+std::string note(int id, const std::string& unid, const std::string& items,
+                 const char* modified = "2001-03-01 09:00:00.00 0 0", const std::string& extra = "") {
+  return R"({"id": )" + std::to_string(id) + R"(, "unid": ")" + unid +
+         R"(", "created": "2001-03-01 09:00:00.00 0 0", )" + R"("modified": ")" + modified +
+         R"(", "items": [)" + items + "]" + extra + "}";
 }
 
 std::string form(const char* name) { return item("Form", "text", std::string("[\"") + name + "\"]"); }
@@ -37,9 +38,10 @@ class NotesStore : public NotesPluginSession {
  protected:
   void SetUp() override {
     NotesPluginSession::SetUp();
-    database("Names", note(4, kUnid1, form("Person") + "," + item("LastName", "text", R"(["Doe"])")) + "," +
-                          note(8, kUnid2, form("Person")) + "," + note(12, kUnid3, form("Company")) + "," +
-                          note(16, kUnid4, form("Memo")),
+    database("Names",
+             note(4, kUnid1, form("Person") + "," + item("LastName", "text", R"(["Doe"])")) + "," +
+                 note(8, kUnid2, form("Person")) + "," + note(12, kUnid3, form("Company")) + "," +
+                 note(16, kUnid4, form("Memo")),
              R"(, "forms": [{"name": "Person", "alias": "Person"}])");
     ASSERT_EQ(begin(), kJxOk);
   }
@@ -102,8 +104,11 @@ TEST_F(NotesStore, OpeningFailuresMapToTheirStatuses) {
   const struct {
     LNSTATUS notes;
     JXStatus result;
-  } cases[] = {{259, kJxDatabaseMissing}, {6408, kJxNotesBadPassword}, {2055, kJxServerNotResponding},
-               {88, kJxCannotOpenDatabase}, {553, kJxCannotOpenDatabase}};
+  } cases[] = {{259, kJxDatabaseMissing},
+               {6408, kJxNotesBadPassword},
+               {2055, kJxServerNotResponding},
+               {88, kJxCannotOpenDatabase},
+               {553, kJxCannotOpenDatabase}};
   for (const auto& [status, result] : cases) {
     C_LotusNotes_Access access;
     LNStandinFailCall(1, status);
@@ -111,8 +116,9 @@ TEST_F(NotesStore, OpeningFailuresMapToTheirStatuses) {
   }
   C_LotusNotes_Access access;
   EXPECT_EQ(access.OpenCategory(0, 5, 0, nullptr, notes::kOpenExport), kJxCannotAccessDatabaseApp);
-  EXPECT_EQ(access.OpenCategory(notes::kAddressBook129, notes::kCategoryAddress, 0, nullptr, notes::kOpenExport),
-            notes::kJxAddressBookRefuses129);
+  EXPECT_EQ(
+      access.OpenCategory(notes::kAddressBook129, notes::kCategoryAddress, 0, nullptr, notes::kOpenExport),
+      notes::kJxAddressBookRefuses129);
 }
 
 class NotesCalendarStore : public NotesStore {
@@ -121,14 +127,15 @@ class NotesCalendarStore : public NotesStore {
     NotesStore::SetUp();
     const std::string start = item("CalendarDateTime", "datetimes", R"(["2001-03-14 09:30:00.00 0 0"])");
     const char* after = "2001-03-05 10:00:00.00 0 0";
-    database("mail\\jsmith",
-             note(4, kUnid1, form("Appointment") + "," + start, after) + "," +
-                 note(8, kUnid2, form("Memo"), after) + "," +
-                 note(12, kUnid3, form("Appointment"), after) + "," +
-                 note(16, kUnid4, form("Appointment") + "," + start + "," + item("RepeatUnit", "text", R"(["D"])"), after) +
-                 "," + note(20, kUnid5, "", after, R"(, "deleted": true)") + "," +
-                 note(24, "00AB00CD1122334400000001000000A6", form("Appointment") + "," + start),
-             "", "0000A1B200000789");
+    database(
+        "mail\\jsmith",
+        note(4, kUnid1, form("Appointment") + "," + start, after) + "," +
+            note(8, kUnid2, form("Memo"), after) + "," + note(12, kUnid3, form("Appointment"), after) + "," +
+            note(16, kUnid4, form("Appointment") + "," + start + "," + item("RepeatUnit", "text", R"(["D"])"),
+                 after) +
+            "," + note(20, kUnid5, "", after, R"(, "deleted": true)") + "," +
+            note(24, "00AB00CD1122334400000001000000A6", form("Appointment") + "," + start),
+        "", "0000A1B200000789");
     state().write("Settings", "PreviousMailDBID", "0000A1B200000789");
     notes::EndNotesSession();
     ASSERT_EQ(begin(), kJxOk);
@@ -189,14 +196,22 @@ class NotesRepeatStore : public NotesPluginSession {
   void SetUp() override {
     NotesPluginSession::SetUp();
     const std::string start = item("CalendarDateTime", "datetimes", R"(["2001-03-14 09:30:00.00 0 0"])");
-    const std::string dates = item("RepeatDates", "datetimes",
-                                   R"(["2001-03-14 09:30:00.00 0 0", "2001-03-21 09:30:00.00 0 0"])");
+    const std::string dates =
+        item("RepeatDates", "datetimes", R"(["2001-03-14 09:30:00.00 0 0", "2001-03-21 09:30:00.00 0 0"])");
     database("mail\\jsmith",
-             note(4, kUnid1, form("Appointment") + "," + item("RepeatIds", "text", std::string("[\"") + kUnid2 + "\", \"" + kUnid3 + "\"]") + "," + dates) +
-                 "," + note(8, kUnid2, form("Appointment") + "," + start, "2001-03-01 09:00:00.00 0 0", std::string(R"(, "parent": ")") + kUnid1 + "\"") +
-                 "," + note(12, kUnid3, form("Appointment") + "," + start, "2001-03-01 09:00:00.00 0 0", std::string(R"(, "parent": ")") + kUnid1 + "\"") +
-                 "," + note(16, kUnid4, form("Appointment")) +
-                 "," + note(20, kUnid5, form("Appointment") + "," + start, "2001-03-01 09:00:00.00 0 0", std::string(R"(, "parent": ")") + kUnid4 + "\""));
+             note(4, kUnid1,
+                  form("Appointment") + "," +
+                      item("RepeatIds", "text", std::string("[\"") + kUnid2 + "\", \"" + kUnid3 + "\"]") +
+                      "," + dates) +
+                 "," +
+                 note(8, kUnid2, form("Appointment") + "," + start, "2001-03-01 09:00:00.00 0 0",
+                      std::string(R"(, "parent": ")") + kUnid1 + "\"") +
+                 "," +
+                 note(12, kUnid3, form("Appointment") + "," + start, "2001-03-01 09:00:00.00 0 0",
+                      std::string(R"(, "parent": ")") + kUnid1 + "\"") +
+                 "," + note(16, kUnid4, form("Appointment")) + "," +
+                 note(20, kUnid5, form("Appointment") + "," + start, "2001-03-01 09:00:00.00 0 0",
+                      std::string(R"(, "parent": ")") + kUnid4 + "\""));
     ASSERT_EQ(begin(), kJxOk);
     ASSERT_EQ(access.OpenCategory(0, notes::kCategoryCalendar, 0, nullptr, notes::kOpenImport), kJxOk);
   }

@@ -33,8 +33,9 @@ TEST(NotesItemTable, EachCategoryHasItsTable) {
     int fieldMap, category, subtype, rows;
     const char* firstRow;
   } cases[] = {
-      {0, 0, 0, 31, "$Alarm"},     {0, 0, 1, 16, "$Alarm"}, {0, 3, 1, 15, "City"}, {129, 3, 0, 32, "Assistant"},
-      {0, 3, 0, 46, "Assistant"}, {0, 4, 0, 15, "_ViewIcon"}, {0, 6, 0, 6, "Body"},  {0, 7, 0, 18, "SendTo"},
+      {0, 0, 0, 31, "$Alarm"},      {0, 0, 1, 16, "$Alarm"},    {0, 3, 1, 15, "City"},
+      {129, 3, 0, 32, "Assistant"}, {0, 3, 0, 46, "Assistant"}, {0, 4, 0, 15, "_ViewIcon"},
+      {0, 6, 0, 6, "Body"},         {0, 7, 0, 18, "SendTo"},
   };
   C_LotusNotes_FieldTable cursor;
   for (const auto& c : cases) {
@@ -104,8 +105,9 @@ TEST(NotesIds, UniversalAndDatabaseIdsRoundTrip) {
   EXPECT_EQ(unid->text, "0000A1B20000C3D4000000010000000A");
   EXPECT_EQ(unid->fileHigh, 0xA1B2u);
   EXPECT_EQ(unid->noteLow, 0xAu);
-  EXPECT_EQ(notes::C_UniversalId::FromWords(unid->fileHigh, unid->fileLow, unid->noteHigh, unid->noteLow).text,
-            unid->text);
+  EXPECT_EQ(
+      notes::C_UniversalId::FromWords(unid->fileHigh, unid->fileLow, unid->noteHigh, unid->noteLow).text,
+      unid->text);
   EXPECT_FALSE(notes::C_UniversalId::FromText("0000A1B20000C3D4000000010000000"));
   EXPECT_FALSE(notes::C_UniversalId::FromText("0000A1B20000C3D4000000010000000G"));
 

@@ -6,6 +6,9 @@
 #include "contracts/kx9utils.h"
 #include "contracts/linkora.h"
 #include "phone/link/apdu/link_result.h"
+#include "phone/link/client/linkora.h"
+#include "phone/link/client/plp_link_port.h"
+#include "phone/link/serial/comm_api.h"
 #include "phone_model.h"
 #include "serial_phone.h"
 #include "support/test_env.h"
@@ -19,7 +22,11 @@ F* bind(HMODULE library, const char* name) {
 
 TEST(OverTheSerialPort, ARecordWrittenIsReadBack) {
   const auto store = tess::test::testDir() / "phone-data.json";
-  linktest::SerialPhone phone("{\"store\": \"" + linktest::unixPathOf(store.string()) + "\"}");
+  // The phone sends again only after the client's own ten seconds, and gives a frame up only
+  // after a minute: a client slowed down by a loaded machine is not taken for a lost link.
+  linktest::SerialPhone phone(tess::test::testDir(),
+                              "{\"store\": \"" + linktest::unixPathOf(store.string()) +
+                                  "\", \"link\": {\"resendMs\": 10000, \"maxSends\": 6}}");
   ASSERT_TRUE(phone.ready()) << "the phone on the pseudo-terminal did not start";
   RegHKCU_SetStringValue(kConnectionKey, "Port", phone.port().c_str());
   const HMODULE library = LoadLibraryA("Linkora.dll");
@@ -53,6 +60,44 @@ TEST(OverTheSerialPort, ARecordWrittenIsReadBack) {
   phone::PhoneModel kept(store);
   ASSERT_EQ(kept.section(phone::kToDos).records.size(), 1u);
   EXPECT_EQ(kept.dbId(), 5150u);
+}
+
+// The library's own objects, built here with timings of the test's choosing.
+class SerialClient {
+ public:
+  SerialClient(const std::string& port, SessionTimings timings)
+      : transport_(true, port, nullptr, kAtDialogue),
+        client_(timings),
+        link_(true, client_.NotificationEvent(), &transport_),
+        port_(link_) {
+    client_.SetLink(&port_);
+  }
+  ~SerialClient() { client_.SetLink(nullptr); }
+  CLinkora& client() { return client_; }
+
+ private:
+  // No settling time and short AT replies; each step still waits its whole read time.
+  static constexpr CommTimings kAtDialogue{0, 0, 1000, 100, 100};
+
+  CCommApi transport_;
+  CLinkora client_;
+  CPLPApi link_;
+  PlpLinkPort port_;
+};
+
+TEST(OverTheSerialPort, APulledCableEndsTheWaitForAnAnswerAtOnce) {
+  // The phone acknowledges the attach of the synchronisation session, then its cable is pulled.
+  linktest::SerialPhone phone(tess::test::testDir(), "{}", {.cutAtRequest = 1});
+  ASSERT_TRUE(phone.ready()) << "the phone on the pseudo-terminal did not start";
+  // An answer is waited for 40 seconds; the break has to end that at once.
+  constexpr SessionTimings kPatient{20000, 2000, 20, 40000, 1, 10000};
+  SerialClient serial(phone.port(), kPatient);
+
+  const DWORD start = GetTickCount();
+  EXPECT_EQ(serial.client().SyncOpenSession(5150), kLinkDisconnected);
+  const DWORD spent = GetTickCount() - start;
+  // The AT dialogue takes its four read times; the wait itself must add next to nothing.
+  EXPECT_LT(spent, 30000u) << "the wait for the answer ran on after the break";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "link_fixture.h"
 #include "log_capture.h"
 #include "serial_phone.h"
+#include "support/test_env.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int readFrame(CCommApi& comm, Bytes& frame) {
   if (!(phone).ready()) GTEST_FAIL() << "the phone on the pseudo-terminal did not start"
 
 TEST(SerialLink, SwitchesThePhoneToPlpAndCarriesAnExchange) {
-  SerialPhone phone("{}");
+  SerialPhone phone(tess::test::testDir(), "{}");
   REQUIRE_PHONE(phone);
   CCommApi comm(true, phone.port(), nullptr, kSerialTimings);
   ASSERT_FALSE(comm.IsEmulator());
@@ -79,7 +80,7 @@ TEST(SerialLink, ReadsFramesByTheirCommandAndRefusesWhatCannotBeAFrame) {
   Bytes largest(1023, 0xA5);
   append(dataFrame(0, largest));           // length 1023: read whole
   append({0x7E, 0x02, 0x01, 0x04, 0x00});  // length 1024: refused before its body
-  SerialPhone phone(withAfterConnect(script));
+  SerialPhone phone(tess::test::testDir(), withAfterConnect(script));
   REQUIRE_PHONE(phone);
   CCommApi comm(true, phone.port(), nullptr, kSerialTimings);
   ASSERT_EQ(comm.InitializeConnection(), 0);
@@ -102,7 +103,7 @@ TEST(SerialLink, ReadsFramesByTheirCommandAndRefusesWhatCannotBeAFrame) {
 }
 
 TEST(SerialLink, TellsNoCarrierFromOtherFailuresAndLeavesThePortClosed) {
-  SerialPhone phone(R"({"link": {"faults": {"noCarrier": true}}})");
+  SerialPhone phone(tess::test::testDir(), R"({"link": {"faults": {"noCarrier": true}}})");
   REQUIRE_PHONE(phone);
   CCommApi comm(true, phone.port(), nullptr, kSerialTimings);
   EXPECT_EQ(comm.InitializeConnection(), 5);

@@ -3,8 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
-
-#include "support/test_env.h"
+#include <fstream>
 
 #ifndef TESS_HOST_BIN
 #error "TESS_HOST_BIN names the host build's program folder"
@@ -43,20 +42,24 @@ std::string unixPathOf(const std::string& windowsPath) {
   return result;
 }
 
-SerialPhone::SerialPhone(const std::string& settings, bool paced) {
+SerialPhone::SerialPhone(const std::filesystem::path& folder, const std::string& settings,
+                         const SerialPhoneOptions& options) {
   const std::string prefix = environment("WINEPREFIX");
   if (prefix.empty()) return;
   const int number = portNumber();
   port_ = "\\\\.\\COM" + std::to_string(number);
   const std::string link = prefix + "/dosdevices/com" + std::to_string(number);
 
-  const auto config = tess::test::testDir() / "phone.json";
-  tess::test::writeFile(config, settings);
-  const auto readyFile = tess::test::testDir() / "phone.ready";
+  const auto config = folder / "phone.json";
+  std::ofstream(config, std::ios::binary) << settings;
+  const auto readyFile = folder / "phone.ready";
   std::string command = windowsPathOf(std::string(TESS_HOST_BIN) + "/phone_pty") + " --link " + link +
                         " --config " + unixPathOf(config.string()) + " --ready " +
                         unixPathOf(readyFile.string()) + " --idle-exit-ms 1500";
-  if (paced) command += " --paced";
+  if (options.paced) command += " --paced";
+  if (options.cutAtRequest) command += " --cut-at " + std::to_string(options.cutAtRequest);
+  if (!options.stats.empty()) command += " --stats " + unixPathOf(options.stats);
+  if (options.lifetimeMs) command += " --lifetime-ms " + std::to_string(options.lifetimeMs);
 
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
@@ -67,7 +70,8 @@ SerialPhone::SerialPhone(const std::string& settings, bool paced) {
   // Wine starts a Unix program without a process handle; its port appears when it is ready.
   if (process.hProcess) CloseHandle(process.hProcess);
   if (process.hThread) CloseHandle(process.hThread);
-  for (int i = 0; i < 500 && !ready_; ++i) {
+  // Seconds at most, even on a loaded machine; it is normally there within a tenth.
+  for (int i = 0; i < 3000 && !ready_; ++i) {
     ready_ = GetFileAttributesA(readyFile.string().c_str()) != INVALID_FILE_ATTRIBUTES;
     if (!ready_) Sleep(10);
   }

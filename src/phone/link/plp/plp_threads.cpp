@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/handles.h"
+#include "base/module_of.h"
 #include "phone/link/plp/link_log.h"
 #include "phone/link/plp/plp_api.h"
 #include "phone/link/serial/comm_api.h"
@@ -27,10 +28,7 @@ bool needsAck(const CPLPFrame& f) { return f.command() == plp::kStxp || f.comman
 // A counted reference to the module that holds this code; the thread that is given it releases
 // it as its very last act.
 HMODULE referenceOwnModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&referenceOwnModule),
-                     &module);
-  return module;
+  return tess::referenceModuleContaining(reinterpret_cast<const void*>(&referenceOwnModule));
 }
 
 }  // namespace

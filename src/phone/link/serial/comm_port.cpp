@@ -257,10 +257,13 @@ void CCommApi::logCommError() {
   if (GetCommErrorText(&text)) plp::logLine(plp::kLogError, "%s", text.c_str());
 }
 
+// A pulled cable shows as a break condition; a line that has gone altogether (the far end of the
+// device closed, an adapter unplugged) no longer reports its state at all. Either is a
+// disconnect: an open port whose state cannot be read never carries a frame again.
 int CCommApi::checkBreak(const char* place) {
   DWORD errors = 0;
-  ClearCommError(m_hDevice, &errors, nullptr);
-  if (errors != CE_BREAK) return 0;
+  const bool answered = ClearCommError(m_hDevice, &errors, nullptr);
+  if (answered && errors != CE_BREAK) return 0;
   plp::logLine(plp::kLogError, "%s : Serial cable is disconnected", place);
   return kResultCableDisconnected;
 }
@@ -290,6 +293,10 @@ int CCommApi::Comm_Read2(std::span<std::uint8_t> buffer, int* count) {
     while (!GetOverlappedResult(m_hDevice, &readOverlapped_, &read, TRUE)) {
       if (GetLastError() != ERROR_IO_INCOMPLETE) {
         logCommError();
+        if (checkBreak("Comm_Read2() : Place 1")) {
+          *count = 0;
+          return kResultCableDisconnected;
+        }
         break;
       }
     }
