@@ -196,6 +196,15 @@ std::string adjustedAddresses(const std::string& engineText) {
   return adjustAddressList(ansiCodePage(), engineText, directory, sessionCanonical());
 }
 
+JXStatus SendCompletionNotice(C_LotusNotes_Access& access, const std::string& recipient) {
+  if (!access.HasCurrentNote()) return kJxOk;
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  const LocalTime now{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+  return access.email.CreateReply(access.Database(), access.CurrentNote(), recipient, now,
+                                  emailEnvironment());
+}
+
 std::string mailMessage(int number) {
   char text[kMessageSize] = {};
   HMODULE module = pluginModuleHandle();

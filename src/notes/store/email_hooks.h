@@ -33,6 +33,9 @@ JXStatus EmailPutRecord(C_LotusNotes_Access& access);
 std::string engineAddresses(const std::string& notesList);
 std::string notesAddresses(const std::string& engineText);
 std::string adjustedAddresses(const std::string& engineText);
+// The notice that the current note, a task, is complete, sent to `recipient`; the status of
+// sending it.
+JXStatus SendCompletionNotice(C_LotusNotes_Access& access, const std::string& recipient);
 // A message text of the plug-in's string table.
 std::string mailMessage(int number);
 

@@ -177,6 +177,28 @@ TEST_F(EmailCategory, AnImportFilesSendsAndMarksMail) {
   EXPECT_EQ(recipients.texts(), (std::vector<std::string>{"ann@example.com", "bo@example.com"}));
 }
 
+TEST_F(EmailCategory, ACompletedTaskSendsItsNoticeFromTheDatabaseLayer) {
+  C_LotusNotes_Access access;
+  ASSERT_EQ(access.OpenCategory(0, notes::kCategoryToDo, 0, nullptr, notes::kOpenImport), kJxOk);
+  ASSERT_EQ(access.CreateRecord(), kJxOk);
+  access.CreateField("Subject", "Report", LNITEMTYPE_TEXT, LNITEMFLAGS_SUMMARY);
+  std::string id;
+  ASSERT_EQ(access.CommitRecord(&id), kJxOk);
+  ASSERT_EQ(notes::SendCompletionNotice(access, "CN=Jane Doe/O=Acme"), kJxOk);
+
+  LNDatabase box;
+  notes::notesGlobal()->session().GetDatabase("mail.box", &box);
+  ASSERT_EQ(box.Open(), LNNOERROR);
+  LNNoteArray sent;
+  box.GetModifiedNotes(LNDatetime(), &sent);
+  ASSERT_EQ(sent.GetCount(), 1);
+  LNDocument notice(sent[0]);
+  notice.Open();
+  EXPECT_EQ(notice.GetItemText("Subject").str().rfind("Task: Report is complete as of ", 0), 0u);
+  EXPECT_EQ(notice.GetItemText("Body").str(), "I have completed task: Report.");
+  EXPECT_TRUE(notice.IsResponse());
+}
+
 TEST_F(EmailCategory, AddressListsConvertWithTheSessionAndTheMailServersDirectory) {
   EXPECT_EQ(notes::engineAddresses("CN=John Smith/OU=Sales/O=Acme\n^^^\nann@example.com\n^^^\n"),
             "jsmith@acme.com, ann@example.com");
