@@ -93,6 +93,22 @@ class EmailCategory : public NotesPluginSession {
     return db;
   }
 
+  // The mail delivered to the session's mail box, open.
+  static std::vector<LNDocument> sentMail() {
+    LNDatabase box;
+    notes::notesGlobal()->session().GetDatabase("mail.box", &box);
+    std::vector<LNDocument> sent;
+    if (box.Open() != LNNOERROR) return sent;
+    LNNoteArray notes;
+    box.GetModifiedNotes(LNDatetime(), &notes);
+    for (LNINT i = 0; i < notes.GetCount(); ++i) {
+      LNDocument doc(notes[i]);
+      doc.Open();
+      sent.push_back(doc);
+    }
+    return sent;
+  }
+
   notes::FolderMap folders;
   static LNDatetime at(int day, int hour) {
     LNDatetime t;
@@ -164,14 +180,9 @@ TEST_F(EmailCategory, AnImportFilesSendsAndMarksMail) {
   db.GetUnreadList(kUser, &unread);
   EXPECT_TRUE(unread.Contains(filed));
 
-  LNDatabase box;
-  notes::notesGlobal()->session().GetDatabase("mail.box", &box);
-  ASSERT_EQ(box.Open(), LNNOERROR);
-  LNNoteArray sent;
-  box.GetModifiedNotes(LNDatetime(), &sent);
-  ASSERT_EQ(sent.GetCount(), 1);
-  LNDocument copy(sent[0]);
-  copy.Open();
+  const auto sent = sentMail();
+  ASSERT_EQ(sent.size(), 1u);
+  const LNDocument& copy = sent[0];
   LNItem recipients;
   copy.GetItem("Recipients", &recipients);
   EXPECT_EQ(recipients.texts(), (std::vector<std::string>{"ann@example.com", "bo@example.com"}));
@@ -186,14 +197,9 @@ TEST_F(EmailCategory, ACompletedTaskSendsItsNoticeFromTheDatabaseLayer) {
   ASSERT_EQ(access.CommitRecord(&id), kJxOk);
   ASSERT_EQ(notes::SendCompletionNotice(access, "CN=Jane Doe/O=Acme"), kJxOk);
 
-  LNDatabase box;
-  notes::notesGlobal()->session().GetDatabase("mail.box", &box);
-  ASSERT_EQ(box.Open(), LNNOERROR);
-  LNNoteArray sent;
-  box.GetModifiedNotes(LNDatetime(), &sent);
-  ASSERT_EQ(sent.GetCount(), 1);
-  LNDocument notice(sent[0]);
-  notice.Open();
+  const auto sent = sentMail();
+  ASSERT_EQ(sent.size(), 1u);
+  const LNDocument& notice = sent[0];
   EXPECT_EQ(notice.GetItemText("Subject").str().rfind("Task: Report is complete as of ", 0), 0u);
   EXPECT_EQ(notice.GetItemText("Body").str(), "I have completed task: Report.");
   EXPECT_TRUE(notice.IsResponse());
