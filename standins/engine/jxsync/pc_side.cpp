@@ -74,6 +74,12 @@ std::optional<Fields> fieldsFrom(const nlohmann::json& json) {
   return fields;
 }
 
+// The SDK appends its file names to the option directory as it stands.
+std::string withBackslash(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
 bool onlyEngineFields(const Fields& fields) {
   for (const auto& [name, value] : fields)
     if (!name.empty() && name[0] != '_') return false;
@@ -134,7 +140,7 @@ JXStatus PcSide::open() {
     request->errorText1 = errorTexts_[0];
     request->errorText2 = errorTexts_[1];
     request->optionDirOn = 1;
-    copyText(request->optionDir, run_.dataFolder);
+    copyText(request->optionDir, withBackslash(run_.dataFolder));
     const JXStatus began = begin(request.get(), &session_);
     if (began != kJxOk) return began;
     sessionOpen_ = true;
@@ -183,7 +189,7 @@ void PcSide::fill(Context& c, bool exporting) {
   x.interfaceLibrary = store_;
   x.replayOnly = 0;
   x.optionDirOn = 1;
-  copyText(x.optionDir, run_.dataFolder);
+  copyText(x.optionDir, withBackslash(run_.dataFolder));
 }
 
 // Steps the plug-in through its phases. After a failure or a cancel the code becomes the run
