@@ -1,5 +1,6 @@
-// How the Organizer file library grows with the file: writing and then reading 20,000
-// contacts may take at most 12 times as long as 2,000.
+// How the Organizer side grows with the file: 20,000 contacts may take at most 12 times as long
+// as 2,000, written and read through the file library alone, and imported and exported through
+// the plug-in as the engine drives it.
 
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 
 #include "contracts/organizer_fields.h"
 #include "organizer/api/org_api_library.h"
+#include "plugin_harness.h"
 
 namespace {
 
@@ -72,6 +74,30 @@ bool run(OrgApiLibrary& api, OrgHandle session, const std::filesystem::path& fil
   return seen == contacts;
 }
 
+// One import of `contacts` new records into an empty file, then one export of them all.
+bool runPlugin(const std::filesystem::path& file, int contacts, Times& times) {
+  using namespace tess::organizer::harness;
+  PluginRun run(programFolder(), file.string());
+  if (!run.loaded() || run.beginSession() != kJxOk) return false;
+  const std::vector<Field> fields = {{"First Name"}, {"Last Name"}, {"Phone"}, {"E-mail"}};
+  std::vector<std::pair<std::uint32_t, Values>> records;
+  for (int i = 0; i < contacts; ++i)
+    records.push_back({kAdd,
+                       {{"First Name", "First " + std::to_string(i)},
+                        {"Last Name", "Last " + std::to_string(i)},
+                        {"Phone", "(555) 123 4567"},
+                        {"E-mail", "someone@example.org"}}});
+  std::vector<std::string> ids;
+  auto start = std::chrono::steady_clock::now();
+  if (run.importRecords(tess::organizer::kContacts, 0, fields, records, ids) != kJxOk) return false;
+  times.write = seconds(start);
+  std::vector<Values> read;
+  start = std::chrono::steady_clock::now();
+  if (run.exportRecords(tess::organizer::kContacts, 0, fields, read) != kJxOk) return false;
+  times.read = seconds(start);
+  return static_cast<int>(ids.size()) == contacts && static_cast<int>(read.size()) == contacts;
+}
+
 }  // namespace
 
 int main() {
@@ -83,17 +109,29 @@ int main() {
       std::filesystem::temp_directory_path() / ("tess-org-bench-" + std::to_string(GetCurrentProcessId()));
   std::filesystem::create_directories(folder);
 
-  Times small, large;
-  const bool ok = run(*api, session, folder / "small.or3", 2000, small) &&
-                  run(*api, session, folder / "large.or3", 20000, large);
+  Times small, large, pluginSmall, pluginLarge;
+  bool ok = run(*api, session, folder / "small.or3", 2000, small) &&
+            run(*api, session, folder / "large.or3", 20000, large);
   api->term(session);
+  ok = ok && runPlugin(folder / "plugin-small.or3", 2000, pluginSmall) &&
+       runPlugin(folder / "plugin-large.or3", 20000, pluginLarge);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   if (!ok) return 2;
 
-  const double write = large.write / small.write;
-  const double read = large.read / small.read;
-  std::printf("orgapi_write_20000_vs_2000 %.2f %.0f\n", write, kLimit);
-  std::printf("orgapi_read_20000_vs_2000 %.2f %.0f\n", read, kLimit);
-  return write <= kLimit && read <= kLimit ? 0 : 1;
+  const struct {
+    const char* name;
+    double ratio;
+  } figures[] = {
+      {"orgapi_write_20000_vs_2000", large.write / small.write},
+      {"orgapi_read_20000_vs_2000", large.read / small.read},
+      {"plugin_import_20000_vs_2000", pluginLarge.write / pluginSmall.write},
+      {"plugin_export_20000_vs_2000", pluginLarge.read / pluginSmall.read},
+  };
+  bool within = true;
+  for (const auto& [name, ratio] : figures) {
+    std::printf("%s %.2f %.0f\n", name, ratio, kLimit);
+    within = within && ratio <= kLimit;
+  }
+  return within ? 0 : 1;
 }

@@ -2,6 +2,10 @@
 // store behind the library's 54 ordinals, kept between runs in jxtif32_store.json in the
 // current folder. The operations that the system never calls refuse with -1. Setting
 // TESS_JXTIF_FAIL to an ordinal makes that operation fail with 4019.
+//
+// The sync engine jxsync.dll shares the store through the JxEngine* exports: while it holds the
+// store, a plug-in reads the records the engine loaded (with their outcomes) and what it puts
+// goes to a separate list, with the engine phase it was put in; nothing is kept on disk.
 #include <windows.h>
 
 #include <cstdint>
@@ -10,18 +14,32 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "contracts/jx_context.h"
+#include "store_exchange.h"
 
 namespace {
 
+using tess::standins::fromHex;
+using tess::standins::toHex;
 using Word = std::intptr_t;
 using Record = std::map<std::string, std::string>;
 
 constexpr char kStoreFile[] = "jxtif32_store.json";
 constexpr char kLogFile[] = "jxtif32.log";
+
+// What a plug-in reported back on one record of the engine's list.
+struct Outcome {
+  std::int32_t index = -1;
+  bool accepted = false;
+  std::string uniqueId;
+  std::int32_t code = 0;
+};
 
 struct Store {
   bool loaded = false;
@@ -29,11 +47,20 @@ struct Store {
   Record pending;
   bool assembling = false;  // from InitRecord to PutRecord, reads see the record being assembled
   std::int32_t cursor = -1;
+  // Held by the engine:
+  bool engine = false;
+  std::vector<std::uint32_t> outcomeBits;                     // one per record
+  std::vector<std::optional<std::set<std::string>>> changed;  // per record; nothing: every field
+  std::vector<std::pair<std::int32_t, Record>> written;       // phase, record
+  std::vector<Outcome> outcomes;
+  std::vector<std::pair<std::intptr_t, std::intptr_t>> features;
+  std::vector<std::pair<std::int32_t, std::intptr_t>> fanItems;
+  std::int32_t phase = 0;
 };
 
 Store& store() {
   static Store s;
-  if (!s.loaded) {
+  if (!s.loaded && !s.engine) {
     s.loaded = true;
     std::ifstream in(kStoreFile);
     const auto json = nlohmann::json::parse(in, nullptr, false);
@@ -45,6 +72,7 @@ Store& store() {
 }
 
 void save() {
+  if (store().engine) return;
   nlohmann::json json;
   json["records"] = store().records;
   const std::string temporary = std::string(kStoreFile) + ".new";
@@ -70,20 +98,55 @@ JXStatus putField(const char* name, const char* value, std::int32_t length) {
 }
 
 JXStatus putRecord() {
-  store().records.push_back(store().pending);
-  store().pending.clear();
-  store().assembling = false;
+  Store& s = store();
+  if (s.engine)
+    s.written.emplace_back(s.phase, s.pending);
+  else
+    s.records.push_back(s.pending);
+  s.pending.clear();
+  s.assembling = false;
   return kJxEngineRecordStored;
 }
 
 JXStatus gotoRecord(std::int32_t number) {
   Store& s = store();
+  s.assembling = false;
   if (number < 0 || static_cast<std::size_t>(number) >= s.records.size()) return kJxEngineNoMoreRecords;
   s.cursor = number;
   return kJxOk;
 }
 
 JXStatus readNext() { return gotoRecord(store().cursor + 1); }
+
+// Reading the current record before any step to the next one reads the first.
+JXStatus readCurrent() {
+  Store& s = store();
+  return gotoRecord(s.engine && s.cursor < 0 ? 0 : s.cursor);
+}
+
+void noteOutcome(bool accepted, const char* uniqueId, std::int32_t code) {
+  Store& s = store();
+  if (!s.engine) return;
+  s.outcomes.push_back({s.cursor, accepted, accepted && uniqueId ? uniqueId : "", code});
+}
+
+nlohmann::json recordToJson(const Record& record) {
+  nlohmann::json fields = nlohmann::json::object();
+  for (const auto& [name, value] : record) fields[toHex(name)] = toHex(value);
+  return fields;
+}
+
+// Nothing when a name or value is not hexadecimal text.
+std::optional<Record> recordFromJson(const nlohmann::json& fields) {
+  Record record;
+  for (const auto& [name, value] : fields.items()) {
+    const auto n = fromHex(name);
+    const auto v = fromHex(value.get<std::string>());
+    if (!n || !v) return std::nullopt;
+    record[*n] = *v;
+  }
+  return record;
+}
 
 const std::string* currentValue(const char* name) {
   Store& s = store();
@@ -94,7 +157,10 @@ const std::string* currentValue(const char* name) {
   if (!name || s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.records.size()) return nullptr;
   const auto& record = s.records[static_cast<std::size_t>(s.cursor)];
   const auto found = record.find(name);
-  return found == record.end() ? nullptr : &found->second;
+  // Every record of the engine's set holds every field; one it was given no value for is empty.
+  static const std::string empty;
+  if (found == record.end()) return s.engine ? &empty : nullptr;
+  return &found->second;
 }
 
 // A pointer to the engine's copy of the value; with a limit of 0 or more the length is cut to it.
@@ -130,8 +196,9 @@ JXStatus log(std::int32_t category, std::int32_t level, const char* text) {
 
 }  // namespace
 
-extern "C" JXStatus __stdcall StandinJXTIFAcceptOutcome(JXEnvContext*, Word) {
+extern "C" JXStatus __stdcall StandinJXTIFAcceptOutcome(JXEnvContext*, Word a1) {
   if (failing(1)) return kJxCannotWriteRecord;
+  noteOutcome(true, reinterpret_cast<const char*>(a1), 0);
   return ok();
 }
 extern "C" JXStatus __stdcall StandinJXTIFCloneRecord(JXEnvContext*) {
@@ -174,17 +241,23 @@ extern "C" JXStatus __stdcall StandinJXTIFExportInit(JXEnvContext*) {
   if (failing(10)) return kJxCannotWriteRecord;
   return ok();
 }
-extern "C" JXStatus __stdcall StandinJXTIFFanItem(JXEnvContext*, Word) {
+extern "C" JXStatus __stdcall StandinJXTIFFanItem(JXEnvContext*, Word a1) {
   if (failing(11)) return kJxCannotWriteRecord;
+  if (store().engine) store().fanItems.emplace_back(store().cursor, a1);
   return ok();
 }
-extern "C" JXStatus __stdcall StandinJXTIFFeatureSet(JXEnvContext*, Word, Word) {
+extern "C" JXStatus __stdcall StandinJXTIFFeatureSet(JXEnvContext*, Word a1, Word a2) {
   if (failing(12)) return kJxCannotWriteRecord;
+  if (store().engine) store().features.emplace_back(a1, a2);
   return ok();
 }
-extern "C" JXStatus __stdcall StandinJXTIFFieldChanged(JXEnvContext*, Word) {
+extern "C" JXStatus __stdcall StandinJXTIFFieldChanged(JXEnvContext*, Word a1) {
   if (failing(13)) return kJxCannotWriteRecord;
-  return ok();
+  const Store& s = store();
+  if (!s.engine || s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.changed.size()) return ok();
+  const auto& names = s.changed[static_cast<std::size_t>(s.cursor)];
+  const char* name = reinterpret_cast<const char*>(a1);
+  return !names || (name && names->count(name)) ? 1 : 0;
 }
 extern "C" JXStatus __stdcall StandinJXTIFGetAndCopyField(JXEnvContext*, Word a1, Word, Word a3, Word a4) {
   if (failing(14)) return kJxCannotWriteRecord;
@@ -206,7 +279,9 @@ extern "C" JXStatus __stdcall StandinJXTIFGetFieldName(JXEnvContext*, Word, Word
 }
 extern "C" JXStatus __stdcall StandinJXTIFGetOutcome(JXEnvContext*, Word a1) {
   if (failing(18)) return kJxCannotWriteRecord;
-  *reinterpret_cast<std::int32_t*>(a1) = 0;
+  const Store& s = store();
+  const bool at = s.cursor >= 0 && static_cast<std::size_t>(s.cursor) < s.outcomeBits.size();
+  *reinterpret_cast<std::int32_t*>(a1) = at ? static_cast<std::int32_t>(s.outcomeBits[s.cursor]) : 0;
   return ok();
 }
 extern "C" JXStatus __stdcall StandinJXTIFGotoRecord(JXEnvContext*, Word a1) {
@@ -229,6 +304,7 @@ extern "C" JXStatus __stdcall StandinJXTIFImportEnd(JXEnvContext*) {
 extern "C" JXStatus __stdcall StandinJXTIFImportInit(JXEnvContext*) {
   if (failing(23)) return kJxCannotWriteRecord;
   store().cursor = -1;
+  store().assembling = false;
   return ok();
 }
 extern "C" JXStatus __stdcall StandinJXTIFInit(JXEnvContext*, Word, Word) {
@@ -243,7 +319,8 @@ extern "C" JXStatus __stdcall StandinJXTIFInitRecord(JXEnvContext*) {
 }
 extern "C" JXStatus __stdcall StandinJXTIFItemIsRecurring(JXEnvContext*) {
   if (failing(26)) return kJxCannotWriteRecord;
-  return ok();
+  const std::string* rule = currentValue("_repBasic");
+  return rule && !rule->empty() ? 1 : 0;
 }
 extern "C" JXStatus __stdcall StandinJXTIFNewEpoch(Word, const char*, Word, Word) {
   return failing(27) ? kJxCannotWriteRecord : kJxOk;
@@ -276,7 +353,7 @@ extern "C" JXStatus __stdcall StandinJXTIFReadNextRecord(JXEnvContext*) {
 }
 extern "C" JXStatus __stdcall StandinJXTIFReadRecord(JXEnvContext*) {
   if (failing(34)) return kJxCannotWriteRecord;
-  return gotoRecord(store().cursor);
+  return readCurrent();
 }
 extern "C" JXStatus __stdcall StandinJXTIFReadRecordNum(JXEnvContext*, Word) {
   if (failing(35)) return kJxCannotWriteRecord;
@@ -287,8 +364,9 @@ extern "C" JXStatus __stdcall StandinJXTIFRecordNum(JXEnvContext*, Word a1) {
   *reinterpret_cast<std::int32_t*>(a1) = store().cursor + 1;
   return ok();
 }
-extern "C" JXStatus __stdcall StandinJXTIFRejectOutcome(JXEnvContext*, Word) {
+extern "C" JXStatus __stdcall StandinJXTIFRejectOutcome(JXEnvContext*, Word a1) {
   if (failing(37)) return kJxCannotWriteRecord;
+  noteOutcome(false, nullptr, static_cast<std::int32_t>(a1));
   return ok();
 }
 extern "C" JXStatus __stdcall StandinJXTIFRemoveRecord(JXEnvContext*, Word) {
@@ -308,8 +386,9 @@ extern "C" JXStatus __stdcall StandinJXTIFSetReconcile(JXEnvContext*, Word) {
   if (failing(41)) return kJxCannotWriteRecord;
   return ok();
 }
-extern "C" JXStatus __stdcall StandinJXTIFStartNextPhase(JXEnvContext*, Word) {
+extern "C" JXStatus __stdcall StandinJXTIFStartNextPhase(JXEnvContext*, Word a1) {
   if (failing(42)) return kJxCannotWriteRecord;
+  store().phase = static_cast<std::int32_t>(a1);
   return ok();
 }
 extern "C" JXStatus __stdcall StandinJXTIFSyncFinishUpAndClose(JXEnvContext*) {
@@ -362,4 +441,73 @@ extern "C" JXStatus __stdcall StandinJXTIFPutTweakedRecord(JXEnvContext*) {
 extern "C" JXStatus __stdcall StandinJXTIFPrepareToTweakRecord(JXEnvContext*) {
   if (failing(54)) return kJxCannotWriteRecord;
   return refuse();
+}
+
+// The engine's hold on the store. Records cross as JSON with every name and value in hex:
+//   load: [{"fields": {name: value}, "outcome": bits}, ...]      (replaces the records)
+//   dump: {"written": [{"phase": n, "fields": {...}}], "outcomes": [{"index", "accepted",
+//          "uniqueId" (hex), "code"}], "features": [[a, b]], "fanItems": [[index, value]]}
+extern "C" void __stdcall JxEngineHold(std::int32_t hold) {
+  Store& s = store();
+  s = Store{};
+  s.engine = hold != 0;
+}
+
+extern "C" std::int32_t __stdcall JxEngineLoad(const char* text) {
+  Store& s = store();
+  const auto json = nlohmann::json::parse(text ? text : "", nullptr, false);
+  if (!json.is_array()) return -1;
+  try {
+    s.records.clear();
+    s.outcomeBits.clear();
+    s.changed.clear();
+    for (const auto& r : json) {
+      auto record = recordFromJson(r.at("fields"));
+      if (!record) throw std::invalid_argument("not hexadecimal");
+      s.records.push_back(*record);
+      s.outcomeBits.push_back(r.value("outcome", 0u));
+      std::optional<std::set<std::string>> names;
+      if (r.contains("changed")) {
+        names.emplace();
+        for (const auto& n : r.at("changed")) {
+          const auto name = fromHex(n.get<std::string>());
+          if (!name) throw std::invalid_argument("not hexadecimal");
+          names->insert(*name);
+        }
+      }
+      s.changed.push_back(names);
+    }
+  } catch (const std::exception&) {
+    s.records.clear();
+    s.outcomeBits.clear();
+    s.changed.clear();
+    return -1;
+  }
+  s.cursor = -1;
+  s.assembling = false;
+  s.written.clear();
+  s.outcomes.clear();
+  s.features.clear();
+  s.fanItems.clear();
+  s.phase = 0;
+  return static_cast<std::int32_t>(s.records.size());
+}
+
+// The length of the text (its zero not counted); copied when it fits `size`.
+extern "C" std::int32_t __stdcall JxEngineDump(char* buffer, std::int32_t size) {
+  const Store& s = store();
+  nlohmann::json json;
+  json["written"] = nlohmann::json::array();
+  for (const auto& [phase, record] : s.written)
+    json["written"].push_back({{"phase", phase}, {"fields", recordToJson(record)}});
+  json["outcomes"] = nlohmann::json::array();
+  for (const auto& o : s.outcomes)
+    json["outcomes"].push_back(
+        {{"index", o.index}, {"accepted", o.accepted}, {"uniqueId", toHex(o.uniqueId)}, {"code", o.code}});
+  json["features"] = s.features;
+  json["fanItems"] = s.fanItems;
+  const std::string text = json.dump();
+  if (buffer && size > static_cast<std::int32_t>(text.size()))
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return static_cast<std::int32_t>(text.size());
 }

@@ -2,8 +2,11 @@
 // fields (flags by name), and maps.
 #include "tables_json.h"
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "base/bounded_text.h"
 
 namespace tess::standins {
 namespace {
@@ -56,6 +59,8 @@ std::optional<TablesModel> tablesFromJson(const std::string& text, std::string* 
             fieldDesc(f.at("name").get<std::string>(), type.empty() ? 'A' : type[0], f.value("code", 17000),
                       f.value("part", std::int16_t{1}), f.value("maxLength", 64), flagsOf(f));
         d.delimiter = f.value("delimiter", std::int16_t{0});
+        d.pairedPart = f.value("paired", std::int16_t{0});
+        if (f.contains("label")) copyText(d.label, f.at("label").get<std::string>());
         list.fields.push_back(d);
       }
       model.fieldLists.push_back(list);
@@ -71,6 +76,19 @@ std::optional<TablesModel> tablesFromJson(const std::string& text, std::string* 
     if (error) *error = e.what();
     return std::nullopt;
   }
+}
+
+void mergeTables(TablesModel& into, const TablesModel& more) {
+  const auto offset = static_cast<std::int16_t>(into.fieldLists.size());
+  into.applications.insert(into.applications.end(), more.applications.begin(), more.applications.end());
+  into.fieldLists.insert(into.fieldLists.end(), more.fieldLists.begin(), more.fieldLists.end());
+  for (TablesMap map : more.maps) {
+    map.sourceList = static_cast<std::int16_t>(map.sourceList + offset);
+    map.targetList = static_cast<std::int16_t>(map.targetList + offset);
+    into.maps.push_back(map);
+  }
+  into.charMaps.insert(into.charMaps.end(), more.charMaps.begin(), more.charMaps.end());
+  into.spareMapRows = std::max(into.spareMapRows, more.spareMapRows);
 }
 
 }  // namespace tess::standins

@@ -260,3 +260,43 @@ TEST(ValueParts, TaggedValuesAreFoundByTheirTag) {
   EXPECT_EQ(std::string(start, static_cast<std::size_t>(length)), "<b>bold");
   EXPECT_EQ(JXFindTaggedValue("nothing", &start, &length, &entry, false), 0);
 }
+
+TEST(FieldMap, TheEngineRecordIsReadFromTheSideAndWithTheCharacterMapsOfTheRun) {
+  JXFieldMapEntry pc = tess::sdk::entryFromDesc(fieldDesc("Surname", 'A', 21020, 1, 40, kJxFieldKey));
+  JXFieldMapEntry phone = tess::sdk::entryFromDesc(fieldDesc("Name", 'A', 21020, 1, 40, kJxFieldKey));
+  pc.mapped = phone.mapped = 0;
+  std::uint8_t run[256] = {}, other[256] = {};
+  auto record = std::make_unique<JXEngineFieldMap>();
+  std::memset(record.get(), 0, sizeof *record);
+  record->block.sourceCount = record->block.targetCount = 1;
+  record->block.source = &pc;
+  record->block.target = &phone;
+  record->block.sourceHead = record->block.targetHead = 0;
+  record->outgoing = {1, nullptr, run};
+  record->otherOutgoing = {1, nullptr, other};
+  const struct {
+    std::uint8_t mode;
+    std::int16_t callKind;
+    const char* sourceName;
+    const std::uint8_t* outgoing;
+  } cases[] = {
+      {kJxTransferExport20, 1, "Surname", run},
+      {kJxTransferImport30, 0, "Surname", other},
+      {kJxTransferExport10, 1, "Name", run},
+      {kJxTransferImport40, 0, "Name", other},
+  };
+  for (const auto& c : cases) {
+    Context context;
+    context->version = 30;
+    context->engineFieldMap = record.get();
+    context->transferMode = c.mode;
+    context->callKind = c.callKind;
+    ASSERT_EQ(JXLoadFieldMap(context.get()), kJxOk) << int(c.mode);
+    const JXFieldMapEntry* source = context->map.source;
+    EXPECT_STREQ(source->name, c.sourceName) << int(c.mode);
+    const std::uint8_t* outgoing = context->outgoingMap;
+    EXPECT_EQ(outgoing, c.outgoing) << int(c.mode);
+    JXFreeFieldMap(context.get());
+    EXPECT_STREQ(pc.name, "Surname") << "the engine's arrays are its own";
+  }
+}

@@ -9,6 +9,7 @@
 
 #include "base/bounded_text.h"
 #include "sdk/driver/jxtif_stubs.h"
+#include "sdk/fields/subtype_suffix.h"
 #include "sdk/support/option_file.h"
 #include "support/test_env.h"
 
@@ -175,4 +176,84 @@ TEST(FieldValues, AnAlarmLeadCountsBackFromItsStartTime) {
   run.record({{"Start", "1000"}, {"Alarm", "0945"}});
   EXPECT_EQ(run.get("Lead"), std::make_pair(kJxOk, std::string("15")));
   EXPECT_EQ(run.get("Start"), std::make_pair(kJxOk, std::string("1000")));
+}
+
+TEST(SubtypeSuffix, IsAppendedWithinTheLimitAndFoundAgain) {
+  EngineRun run;
+  const struct {
+    const char* text;
+    std::int32_t limit;
+    const char* result;
+    JXStatus status;
+  } appends[] = {
+      {"Lunch", 64, "Lunch {12}", kJxOk},
+      {"L", 64, "L{12}", kJxOk},
+      {"Lunch", 8, "Lu {12}", kJxValueTruncated},
+  };
+  for (const auto& a : appends) {
+    char* text = const_cast<char*>(a.text);
+    std::int32_t length = static_cast<std::int32_t>(std::strlen(a.text));
+    EXPECT_EQ(JXSubtypeAppend(run.get(), a.limit, &length, &text, "12"), a.status) << a.text;
+    EXPECT_EQ(std::string(text, static_cast<std::size_t>(length)), a.result);
+  }
+  const struct {
+    const char* text;
+    const char* digits;
+    std::int32_t position;
+  } strips[] = {
+      {"Lunch {12}", "12", 5}, {"Lunch {12}  ", "12", 5}, {"{7}", "7", 0},          {"Lunch{12}", "", 9},
+      {"Lunch {}", "", 8},     {"Lunch {1x}", "", 10},    {"Lunch {12} x", "", 12},
+  };
+  for (const auto& s : strips) {
+    char* text = const_cast<char*>(s.text);
+    char digits[20] = "junk";
+    std::int32_t position = -1;
+    EXPECT_EQ(JXSubtypeStrip(run.get(), &text, &position, 0, digits), kJxOk);
+    EXPECT_STREQ(digits, s.digits) << s.text;
+    EXPECT_EQ(position, s.position) << s.text;
+  }
+  JXSubtypeFree(run.get());
+}
+
+TEST(SubtypeSuffix, TravelsOutOnAGetAndComesBackAsTheSubtypeOnAPut) {
+  EngineRun run;
+  run.context->version = 21;
+  run.target[3].flags |= kJxFieldSubtypeSuffix;
+  run.source[3].flags |= kJxFieldSubtypeSuffix;
+  run.record({{"Note", "Lunch"}, {"_subType", "12"}});
+  EXPECT_EQ(run.get("Note"), std::make_pair(kJxOk, std::string("Lunch {12}")));
+  EXPECT_EQ(run.get("Note", 8), std::make_pair(kJxValueTruncated, std::string("Lu {12}")));
+  EngineRun plain;
+  plain.context->version = 21;
+  plain.target[3].flags |= kJxFieldSubtypeSuffix;
+  plain.source[3].flags |= kJxFieldSubtypeSuffix;
+  plain.record({{"Note", "Lunch"}, {"_subType", "0"}});
+  EXPECT_EQ(plain.get("Note"), std::make_pair(kJxOk, std::string("Lunch"))) << "subtype 0 adds nothing";
+
+  EngineRun put;
+  put.context->version = 21;
+  put.target[3].flags |= kJxFieldSubtypeSuffix;
+  put.source[3].flags |= kJxFieldSubtypeSuffix;
+  JXTIFInitRecord(put.get());
+  ASSERT_EQ(JXFldPut(put.get(), "Note", "Dinner {7}", 10), kJxOk);
+  JXTIFPutRecord(put.get());
+  JXTIFSetPositionAboveTopRecord(put.get());
+  std::int32_t count = 0;
+  JXTIFHowManyRecords(put.get(), reinterpret_cast<JXWord>(&count));
+  JXTIFGotoRecord(put.get(), count - 1);
+  EXPECT_EQ(put.get("_subType"), std::make_pair(kJxOk, std::string("7")));
+  put.target[3].flags &= ~kJxFieldSubtypeSuffix;
+  put.source[3].flags &= ~kJxFieldSubtypeSuffix;
+  EXPECT_EQ(put.get("Note"), std::make_pair(kJxOk, std::string("Dinner")));
+}
+
+TEST(FieldValues, PartsAreReadThroughTheContextsValueBuffer) {
+  EngineRun run;
+  run.record({{"Last", "Lee"}, {"First", "Ann"}});
+  EXPECT_EQ(run.get("Name", 4096).first, kJxOk);
+  const std::uint16_t size = run.context->valueBufferSize;
+  const char* buffer = run.context->valueBuffer;
+  EXPECT_GE(size, 4096);
+  EXPECT_NE(buffer, nullptr);
+  EXPECT_EQ(run.get("Name", kJxMaxFieldValueBuffer + 1).first, kJxNoMemory);
 }

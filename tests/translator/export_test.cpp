@@ -273,3 +273,15 @@ TEST(Export, ATranslatorFailureIsFilteredAndEndsTheRunWithoutARecordIdFile) {
   EXPECT_TRUE(world().app.called("EndExport 4018")) << "the translator hears the run's result";
   EXPECT_EQ(GetFileAttributesA(run.recordIdFile().c_str()), INVALID_FILE_ATTRIBUTES);
 }
+
+TEST(Export, AReconcilingExportReadsTheApplicationOnlyWhenItsSourceAsksToBeRead) {
+  for (const bool readInReconcile : {false, true}) {
+    TestRun run;
+    run.ctx().transferMode = kJxTransferExport10;
+    run.ctx().reconcile = 8;
+    world().app.readInReconcile = readInReconcile;
+    world().app.records = {appRecord("a1", 1, "Dentist")};
+    EXPECT_EQ(run.run(), readInReconcile ? kJxOk : kJxNoSourceRecords) << readInReconcile;
+    EXPECT_EQ(world().engine.records.size(), readInReconcile ? 1u : 0u) << readInReconcile;
+  }
+}

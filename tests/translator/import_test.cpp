@@ -231,3 +231,29 @@ TEST(Import, AHandlerTableTakesOverItsFieldsBothWays) {
   EXPECT_EQ(world().app.records[0].fields.at("Note"), "at six (for Gym)")
       << "the later entry, reading the record";
 }
+
+// A failing engine call ends the run with its reported code, on either side.
+TEST(EngineFailures, EndTheRunAndWriteNothingAfterThem) {
+  const struct {
+    PluginRun::Kind kind;
+    int ordinal;
+    JXStatus result;
+    const char* what;
+  } cases[] = {
+      {PluginRun::kExport, 42, 4088, "a phase of the export"},
+      {PluginRun::kImport, 18, 4088, "the outcome of a record"},
+      {PluginRun::kImport, 1, kJxCannotWriteRecord, "accepting an outcome: the engine's own answer"},
+      {PluginRun::kImport, 49, 4088, "a field of the record to write"},
+  };
+  for (const auto& [kind, ordinal, result, what] : cases) {
+    TestRun run;
+    run.prepare(kind);
+    world().app.records = {stored("a1", "Rent")};
+    world().engine.records = {engineRecord({{"Subject", "one"}}, kAdd),
+                              engineRecord({{"Subject", "two"}}, kAdd)};
+    world().engine.failures[ordinal] = kJxCannotWriteRecord;
+    EXPECT_EQ(run.run(), result) << what;
+    EXPECT_LE(world().app.count("Commit"), 1) << what;
+    EXPECT_TRUE(world().app.called("Close")) << what;
+  }
+}

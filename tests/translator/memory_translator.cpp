@@ -30,6 +30,7 @@ class MemoryTranslator : public CJXXlate {
               std::to_string(subtype));
     if (app().useRecordIdFile) UseRecordIdFile();
     if (app().noteHandlers) app().boundHandles = BindFieldNames(kHandlers);
+    if (app().readInReconcile) Owner()->readInReconcile8 = 1;
     return app().failure("Open");
   }
   JXStatus Close() override {

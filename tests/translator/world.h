@@ -68,6 +68,7 @@ struct WorldApp {
   std::vector<JXFieldDesc> updateOutput;
   int nextId = 1;
   bool cancelAfterCommit = false;  // the user cancels once a record is written
+  bool readInReconcile = false;    // the data source is read with reconcile value 8
   bool noteHandlers = false;       // the translator binds its handler table for Note
   int boundHandles = -1;           // what BindFieldNames answered
 

@@ -8,6 +8,7 @@
 #include "base/bounded_text.h"
 #include "base/calendar.h"
 #include "organizer/values/multi_values.h"
+#include "organizer/values/value_bytes.h"
 #include "sdk/support/dates.h"
 
 namespace tess::organizer {
@@ -15,28 +16,16 @@ namespace {
 
 template <typename T>
 T load(const void* value) {
-  T v;
-  std::memcpy(&v, value, sizeof v);
-  return v;
+  return loadValue<T>(value);
 }
 
 template <typename T>
-std::vector<std::uint8_t> bytesOf(const T& v) {
-  std::vector<std::uint8_t> bytes(sizeof v);
-  std::memcpy(bytes.data(), &v, sizeof v);
-  return bytes;
+std::vector<std::uint8_t> ownBytes(const T& v) {
+  const auto bytes = bytesOf(v);
+  return {bytes.begin(), bytes.end()};
 }
 
-// A decimal number at the head of the text, as the engine writes numbers; 0 when there is none.
-std::int64_t decimal(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return 0;
-  text.remove_prefix(first);
-  if (text.starts_with('+')) text.remove_prefix(1);
-  std::int64_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
+std::int64_t decimal(std::string_view text) { return decimalNumber(text); }
 
 std::vector<std::uint8_t> textBytes(std::string_view text, std::size_t nuls) {
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
@@ -132,13 +121,13 @@ std::string storedValueText(std::int32_t type, const void* value, char letter) {
 std::optional<PendingValue> pendingValue(std::int32_t type, std::string_view text, char letter) {
   switch (type) {
     case kU8Field:
-      return PendingValue{type, bytesOf(static_cast<std::uint8_t>(decimal(text)))};
+      return PendingValue{type, ownBytes(static_cast<std::uint8_t>(decimal(text)))};
     case kU16Field:
-      return PendingValue{type, bytesOf(static_cast<std::uint16_t>(decimal(text)))};
+      return PendingValue{type, ownBytes(static_cast<std::uint16_t>(decimal(text)))};
     case kU32Field:
-      return PendingValue{type, bytesOf(static_cast<std::uint32_t>(decimal(text)))};
+      return PendingValue{type, ownBytes(static_cast<std::uint32_t>(decimal(text)))};
     case kI32Field:
-      return PendingValue{type, bytesOf(static_cast<std::int32_t>(decimal(text)))};
+      return PendingValue{type, ownBytes(static_cast<std::int32_t>(decimal(text)))};
     case kTextField:
     case kNoteField:
     case kMultiTextField:
@@ -151,7 +140,7 @@ std::optional<PendingValue> pendingValue(std::int32_t type, std::string_view tex
         const std::int32_t day = text.empty() ? 0 : JXDateTextToDayNum(copy.c_str());
         orgapi::OrgDateTime t{};
         if (day > 0) t = dateTimeOf(day, 0);
-        return PendingValue{kDatePartValue, bytesOf(t)};
+        return PendingValue{kDatePartValue, ownBytes(t)};
       }
       if (letter == kTimeLetter) {
         const orgapi::OrgDateTime t = dateTimeOf(0, text.empty() ? 0 : JXTimeTextToSeconds(copy.c_str()));
@@ -159,7 +148,7 @@ std::optional<PendingValue> pendingValue(std::int32_t type, std::string_view tex
         timeOnly.bHour = t.bHour;
         timeOnly.bMinute = t.bMinute;
         timeOnly.bSecond = t.bSecond;
-        return PendingValue{kTimePartValue, bytesOf(timeOnly)};
+        return PendingValue{kTimePartValue, ownBytes(timeOnly)};
       }
       return std::nullopt;
     }

@@ -22,7 +22,9 @@ inline constexpr std::int32_t kValueBufferSize = 512;
 inline constexpr std::int32_t kRecordBufferStep = 8192;
 inline constexpr std::uint32_t kWarningsOnly = kJxOptionWarningsOnly1 | kJxOptionWarningsOnly2;
 
-inline bool engineMode(const JXEnvContext& context) { return context.transferMode != kJxTransferIntermediate; }
+inline bool engineMode(const JXEnvContext& context) {
+  return context.transferMode != kJxTransferIntermediate;
+}
 inline bool isSoftFlags(JXStatus status) { return status >= 0 && status <= kJxLastSoftFlag; }
 
 // The first-time set-up of an export (`exporting`) or an import. 0 or 4003.
@@ -43,6 +45,8 @@ void freeValueBuffer(JXEnvContext* context);
 // The intermediate file of the run, and the record buffer of mode 0.
 JXIFHandle* intermediateFile(JXEnvContext* context);
 JXStatus allocateRecordBuffer(JXEnvContext* context);
+// Closes the table and the file, keeping the handle for a later phase 600; or everything.
+void closeIntermediateTable(JXEnvContext* context);
 void closeIntermediateFile(JXEnvContext* context);
 
 // The name of entry `index` of the context field list, or empty.

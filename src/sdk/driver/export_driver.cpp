@@ -56,17 +56,20 @@ JXStatus openSource(JXEnvContext* context) {
   } else {
     const std::string path(fixedText(context->intermediatePath));
     std::int16_t tables = 1;
-    if (const JXStatus created = JXIFOpen(intermediateFile(context), 0, path.c_str(), kJxIfCreate, 0, &tables);
+    if (const JXStatus created =
+            JXIFOpen(intermediateFile(context), 0, path.c_str(), kJxIfCreate, 0, &tables);
         created != kJxOk)
       return JXUTErrS(kExportSource, created, path.c_str(), kJxCannotOpenIntermediate);
   }
-  if (allocateValueBuffer(context) != kJxOk) return JXUTErr(kExportSource, __LINE__, kJxNoMemory, kJxNoMemory);
+  if (allocateValueBuffer(context) != kJxOk)
+    return JXUTErr(kExportSource, __LINE__, kJxNoMemory, kJxNoMemory);
   if (context->userFilterId != -1) {
     if (const JXStatus filter = JXFilterInit(context); filter != kJxOk) return filter;
     context->userFilterState = 0;
   }
   if (!engineMode(*context)) {
-    if (allocateRecordBuffer(context) != kJxOk) return JXUTErr(kExportSource, __LINE__, kJxNoMemory, kJxNoMemory);
+    if (allocateRecordBuffer(context) != kJxOk)
+      return JXUTErr(kExportSource, __LINE__, kJxNoMemory, kJxNoMemory);
     if (const JXStatus declared = JXIFDeclareFields(context); declared != kJxOk) return declared;
   }
   return kJxOk;
@@ -89,20 +92,22 @@ JXStatus exportStart(JXEnvContext* context) {
   if (const JXCallback open = context->callbacks.open) {
     const JXStatus opened = callEntry(context, open);
     if (opened == kJxCannotStartApplication) {
-      if (context->sourceOpened && context->intermediateTable) closeIntermediateFile(context);
+      if (context->sourceOpened && context->intermediateTable) closeIntermediateTable(context);
       context->translatorCreated = 0;
       return opened;
     }
     if (opened != kJxOk) return JXUTErr(kExportSource, __LINE__, opened, opened);
   }
-  if (context->transferMode == kJxTransferExport20 && JXTIFStartNextPhase(context, kEnginePhaseExport) != kJxOk)
+  if (context->transferMode == kJxTransferExport20 &&
+      JXTIFStartNextPhase(context, kEnginePhaseExport) != kJxOk)
     return JXUTErr(kExportSource, __LINE__, kEnginePhaseExport, kJxExportPhaseFailed);
   if (context->userFilterState != 0 && context->translatorFilters != 0) return kJxForcingSlowSync;
   JXNotifyReadStart(context, context->expectedRecords);
   if (context->sessionLogOn) {
     const int message = startMessage(*context);
     const std::string first(fixedText(context->firstAppName)), second(fixedText(context->secondAppName));
-    if (const JXStatus logged = JXLogAppend(context, context->messageModule, message, first.c_str(), second.c_str());
+    if (const JXStatus logged =
+            JXLogAppend(context, context->messageModule, message, first.c_str(), second.c_str());
         logged != kJxOk)
       return JXUTErr(kExportSource, __LINE__, message, logged);
   }
@@ -117,13 +122,15 @@ JXStatus exportStart(JXEnvContext* context) {
 // engine modes through the engine.
 JXStatus beginRecord(JXEnvContext* context) {
   if (!engineMode(*context)) {
-    const JXStatus reset = JXIFResetRecord(intermediateFile(context), static_cast<JXIFTable*>(context->intermediateTable),
-                                           context->recordBuffer, static_cast<std::uint16_t>(context->recordBufferSize));
+    const JXStatus reset =
+        JXIFResetRecord(intermediateFile(context), static_cast<JXIFTable*>(context->intermediateTable),
+                        context->recordBuffer, static_cast<std::uint16_t>(context->recordBufferSize));
     if (reset != kJxOk) return JXUTErr(kExportSource, __LINE__, reset, JXMapInterfaceError(reset));
     if (context->version >= kJxContextVersionSubtype && !(context->optionFlags & kJxOptionNoSubtypeField)) {
       char subtype[kSubtypeTextSize] = {};
       formatText(subtype, "%d", static_cast<int>(context->subtype));
-      if (JXFldPut(context, kJxSubtypeField, subtype, static_cast<std::int32_t>(std::strlen(subtype))) != kJxOk)
+      if (JXFldPut(context, kJxSubtypeField, subtype, static_cast<std::int32_t>(std::strlen(subtype))) !=
+          kJxOk)
         return JXUTErrS(kExportSource, __LINE__, kJxSubtypeField, kJxFieldListInconsistent);
     }
     return kJxOk;
@@ -140,8 +147,9 @@ JXStatus putRecord(JXEnvContext* context) {
     const JXStatus put = JXTIFPutRecord(context);
     return put == kJxOk || put == kJxEngineRecordStored ? kJxOk : JXUTErr(kExportSource, __LINE__, put, put);
   }
-  const JXStatus written = JXIFWriteRecord(intermediateFile(context), static_cast<JXIFTable*>(context->intermediateTable),
-                                           context->recordBuffer, static_cast<std::uint16_t>(context->recordBufferSize));
+  const JXStatus written =
+      JXIFWriteRecord(intermediateFile(context), static_cast<JXIFTable*>(context->intermediateTable),
+                      context->recordBuffer, static_cast<std::uint16_t>(context->recordBufferSize));
   return written == kJxOk ? kJxOk : JXUTErr(kExportSource, __LINE__, written, JXMapInterfaceError(written));
 }
 

@@ -21,25 +21,17 @@ JXStatus sendExported(JXEnvContext* context) {
     const JXStatus put = JXTIFPutRecord(context);
     return put == kJxOk || put == kJxEngineRecordStored ? kJxOk : put;
   }
-  const JXStatus written =
-      JXIFWriteRecord(tess::sdk::intermediateFile(context), static_cast<JXIFTable*>(context->intermediateTable),
-                      context->recordBuffer, static_cast<std::uint16_t>(context->recordBufferSize));
+  const JXStatus written = JXIFWriteRecord(
+      tess::sdk::intermediateFile(context), static_cast<JXIFTable*>(context->intermediateTable),
+      context->recordBuffer, static_cast<std::uint16_t>(context->recordBufferSize));
   return written == kJxOk ? kJxOk : JXMapInterfaceError(written);
 }
 
-// The instance goes to the translator as a single item.
+// The instance goes to the translator, which writes it as a single item.
 JXStatus sendImported(JXEnvContext* context) {
-  using AnyFunction = void (*)();
-  const JXCallback installed = context->callbacks.writeFanned;
-  const auto entry = reinterpret_cast<JXFannedCallback>(reinterpret_cast<AnyFunction>(installed));
+  const JXCallback entry = context->callbacks.writeFanned;
   if (!entry) return JXUTErr(tess::sdk::kImportSource, __LINE__, kJxNoPutCallback, kJxNoPutCallback);
-  JXRepeatRule single{};
-  single.basic.type = 0;
-  single.basic.duration = 1;
-  void* translator = context->translator;
-  const JXStatus written = entry(context, &translator, &single);
-  context->translator = translator;
-  return written;
+  return tess::sdk::callEntry(context, entry);
 }
 
 JXStatus afterInstance(JXEnvContext* context, std::int32_t day) {
@@ -62,7 +54,7 @@ void warn(JXEnvContext* context, JXStatus code, const char* field) {
 
 JXStatus JXFanOutRepeat(JXEnvContext* context, const JXRepeatRule* rule, int cap) {
   const bool exporting = context->callKind == 1;
-  const JXFanOutAccess access{JXRecordFieldAccess(), exporting ? sendExported : sendImported, afterInstance, warn,
-                              exporting};
+  const JXFanOutAccess access{JXRecordFieldAccess(), exporting ? sendExported : sendImported, afterInstance,
+                              warn, exporting};
   return JXFanOutRepeatWith(context, rule, cap, access);
 }

@@ -53,13 +53,15 @@ int IsFileMissingOrEmpty(const char* path) {
 bool newFile(const JXEnvContext& c) { return c.existingFile == 0 || (c.runFlags & kJxRunDataFileEmpty); }
 
 JXStatus openSource(JXEnvContext* context) {
-  if (!context->callbacks.putRecord) return JXUTErr(kImportSource, __LINE__, kJxNoPutCallback, kJxNoPutCallback);
+  if (!context->callbacks.putRecord)
+    return JXUTErr(kImportSource, __LINE__, kJxNoPutCallback, kJxNoPutCallback);
   if (const JXStatus loaded = JXLoadFieldMap(context); loaded != kJxOk) return tell(loaded);
   if (engineMode(*context)) {
     if (const JXStatus opened = JXTIFImportInit(context); opened != kJxOk) return tell(opened);
     if (!(context->moreFlags & kJxMoreImportReadsNothing)) {
       std::int32_t count = 0;
-      if (const JXStatus counted = JXTIFHowManyRecords(context, reinterpret_cast<JXWord>(&count)); counted != kJxOk)
+      if (const JXStatus counted = JXTIFHowManyRecords(context, reinterpret_cast<JXWord>(&count));
+          counted != kJxOk)
         return tell(counted);
       JXNotifyCount(context, static_cast<std::uint32_t>(count));
       if (count == 0 && context->sessionMode == 0) return kJxNoSourceRecords;
@@ -80,7 +82,8 @@ JXStatus openSource(JXEnvContext* context) {
     if (allocateRecordBuffer(context) != kJxOk) return tell(kJxNoMemory);
   }
   if (allocateValueBuffer(context) != kJxOk) return tell(kJxNoMemory);
-  if (IsFileMissingOrEmpty(std::string(fixedText(context->dataFile)).c_str())) context->runFlags |= kJxRunDataFileEmpty;
+  if (IsFileMissingOrEmpty(std::string(fixedText(context->dataFile)).c_str()))
+    context->runFlags |= kJxRunDataFileEmpty;
   if (newFile(*context))
     if (const JXCallback prepare = context->callbacks.prepareFile)
       if (const JXStatus prepared = callEntry(context, prepare); prepared != kJxOk) return prepared;
@@ -96,7 +99,8 @@ JXStatus startMessage(JXEnvContext* context) {
     message = newFile(*context) ? 4501 : 4500;
   }
   const std::string first(fixedText(context->firstAppName)), second(fixedText(context->secondAppName));
-  const JXStatus logged = JXLogAppend(context, context->messageModule, message, first.c_str(), second.c_str());
+  const JXStatus logged =
+      JXLogAppend(context, context->messageModule, message, first.c_str(), second.c_str());
   return logged == kJxOk ? kJxOk : JXUTErr(kImportSource, __LINE__, message, logged);
 }
 
@@ -138,7 +142,8 @@ JXStatus readIntermediate(JXEnvContext* context) {
     const std::int32_t grown = size + kRecordBufferStep;
     if (grown > kJxMaxRecordBuffer) return JXUTErrL(kImportSource, __LINE__, size, kJxRecordTooLarge);
     HGLOBAL memory = context->recordBufferMemory;
-    auto* bigger = static_cast<char*>(JXMemReAlloc(static_cast<std::uint32_t>(grown), &memory, context->recordBuffer));
+    auto* bigger =
+        static_cast<char*>(JXMemReAlloc(static_cast<std::uint32_t>(grown), &memory, context->recordBuffer));
     context->recordBufferMemory = memory;
     context->recordBuffer = bigger;
     context->recordBufferSize = static_cast<std::uint16_t>(bigger ? grown : 0);
@@ -176,7 +181,8 @@ JXStatus readTargetKey(JXEnvContext* context) {
     JXFldGetValue(context, name.c_str(), key, &size);
   else
     return JXUTErrL(kImportSource, __LINE__, context->transferMode, kJxFieldListInconsistent);
-  copyText(context->recordKey, std::string_view(key, static_cast<std::size_t>(std::clamp(size, 0, kKeyTextSize - 1))));
+  copyText(context->recordKey,
+           std::string_view(key, static_cast<std::size_t>(std::clamp(size, 0, kKeyTextSize - 1))));
   return kJxOk;
 }
 

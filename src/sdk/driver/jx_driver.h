@@ -26,30 +26,26 @@ JXStatus __stdcall JXImport(JXEnvContext* context);
 using JXCreateFunction = JXStatus(__stdcall*)(JXEnvContext* context, void** translator);
 extern const JXCreateFunction JXTranslatorCreate;
 
-// The write-fanned entry of the callback table takes the instance's rule as a third argument:
-// the table holds it as a JXCallback, and the fan-out calls it with this type.
-using JXFannedCallback = JXStatus(__stdcall*)(JXEnvContext* context, void** translator, JXRepeatRule* rule);
-
 // Writes one record per occurrence of a repeating item (at most `cap`, or the context's instance
 // limits), each as a single item: on an export to the engine or the intermediate file, on an
-// import through the write-fanned entry, with session-log line 4526 and the engine's turn after
-// each but the last. 0, or the failure that ended it.
+// import through the write-fanned entry (which writes the instance as a single item), with session-log line
+// 4526 and the engine's turn after each but the last. 0, or the failure that ended it.
 JXStatus JXFanOutRepeat(JXEnvContext* context, const JXRepeatRule* rule, int cap);
 
 // Progress codes sent through the context's progress function (code, a, b).
-inline constexpr std::int32_t kJxProgressRecord = 2;          // record counter, expected total
-inline constexpr std::int32_t kJxProgressFanOutBegin = 7;     // 0, 0
-inline constexpr std::int32_t kJxProgressFanOutEnd = 8;       // 0, 0
-inline constexpr std::int32_t kJxProgressTransferStart = 9;   // progress dialog, transfer mode
-inline constexpr std::int32_t kJxProgressStart = 14;          // 0, 0
-inline constexpr std::int32_t kJxProgressCount = 15;          // processed, expected total
-inline constexpr std::int32_t kJxProgressWriteStart = 16;     // processed, expected total
-inline constexpr std::int32_t kJxProgressReadStart = 17;      // processed, expected total
-inline constexpr std::int32_t kJxProgressFinish = 18;         // processed, expected total
-inline constexpr std::int32_t kJxProgressText = 19;           // 0, value
-inline constexpr std::int32_t kJxProgressStep = 20;           // 0, 0
-inline constexpr std::int32_t kJxProgressDone = 21;           // 0, 0
-inline constexpr std::int32_t kJxProgressPoll = 22;           // 0, 0; 4017 cancels
+inline constexpr std::int32_t kJxProgressRecord = 2;         // record counter, expected total
+inline constexpr std::int32_t kJxProgressFanOutBegin = 7;    // 0, 0
+inline constexpr std::int32_t kJxProgressFanOutEnd = 8;      // 0, 0
+inline constexpr std::int32_t kJxProgressTransferStart = 9;  // progress dialog, transfer mode
+inline constexpr std::int32_t kJxProgressStart = 14;         // 0, 0
+inline constexpr std::int32_t kJxProgressCount = 15;         // processed, expected total
+inline constexpr std::int32_t kJxProgressWriteStart = 16;    // processed, expected total
+inline constexpr std::int32_t kJxProgressReadStart = 17;     // processed, expected total
+inline constexpr std::int32_t kJxProgressFinish = 18;        // processed, expected total
+inline constexpr std::int32_t kJxProgressText = 19;          // 0, value
+inline constexpr std::int32_t kJxProgressStep = 20;          // 0, 0
+inline constexpr std::int32_t kJxProgressDone = 21;          // 0, 0
+inline constexpr std::int32_t kJxProgressPoll = 22;          // 0, 0; 4017 cancels
 
 // Without a progress function the drivers work the engine's progress windows themselves.
 inline constexpr UINT kJxMeterStep = 1724;      // to the meter: wParam 0, lParam 0 or the amount
@@ -76,8 +72,7 @@ void JXNotifyText(JXEnvContext* context, const char* text, std::int32_t value);
 JXStatus JXLogWriteMsg(HANDLE file, HMODULE module, int number, const char* text, const char* second);
 // Appends to the context's session log; when a write fails, asks the user to retry (0 after a
 // successful retry, 4017 on Cancel) or, unattended, fails with 4188.
-JXStatus JXLogAppend(JXEnvContext* context, HMODULE module, int number, const char* text,
-                     const char* second);
+JXStatus JXLogAppend(JXEnvContext* context, HMODULE module, int number, const char* text, const char* second);
 // Lists the run's field map in the session log.
 JXStatus JXLogFieldMap(JXEnvContext* context, HANDLE file);
 // Called with the set-up and finish texts; does nothing.

@@ -63,7 +63,8 @@ std::int32_t signedMode(const JXEnvContext& context) {
 }
 
 std::int32_t dialogWord(const JXEnvContext& context) {
-  return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(static_cast<HWND>(context.progressDialog)));
+  return static_cast<std::int32_t>(
+      reinterpret_cast<std::intptr_t>(static_cast<HWND>(context.progressDialog)));
 }
 
 }  // namespace
@@ -75,7 +76,8 @@ JXStatus JXYield(JXEnvContext* context) {
 
   const HWND dialog = context->progressDialog;
   const HWND engine = context->engineWindow;
-  const bool engineIsDialog = (context->runFlags & kJxRunEngineWindowIsDialog) && engine && ::IsWindow(engine);
+  const bool engineIsDialog =
+      (context->runFlags & kJxRunEngineWindowIsDialog) && engine && ::IsWindow(engine);
   MSG message;
   while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     const bool toDialog = dialog && (message.hwnd == dialog || ::IsChild(dialog, message.hwnd));
@@ -92,7 +94,8 @@ void JXNotifyStart(JXEnvContext* context) { report(context, kJxProgressStart, 0,
 
 void JXNotifyRecord(JXEnvContext* context) {
   if (context->progress)
-    report(context, kJxProgressRecord, context->progressCounter, static_cast<std::int32_t>(context->expectedRecords));
+    report(context, kJxProgressRecord, context->progressCounter,
+           static_cast<std::int32_t>(context->expectedRecords));
   else
     toMeter(context, kJxMeterStep, 0);
 }
@@ -112,7 +115,8 @@ void JXNotifyDone(JXEnvContext* context) {
 }
 
 void JXNotifyFinish(JXEnvContext* context) {
-  report(context, kJxProgressFinish, context->recordsProcessed, static_cast<std::int32_t>(context->expectedRecords));
+  report(context, kJxProgressFinish, context->recordsProcessed,
+         static_cast<std::int32_t>(context->expectedRecords));
 }
 
 void JXNotifyReadStart(JXEnvContext* context, std::uint32_t expected) {

@@ -27,7 +27,9 @@ constexpr char kDeleted[] = "D";
 
 bool cutOffApplies(const JXEnvContext& context) { return context.cutOffSwitch == kCutOffOn; }
 
-bool repeats(const JXRepeatRule& rule) { return !(rule.basic.type == kRepeatNone && rule.basic.duration == 1); }
+bool repeats(const JXRepeatRule& rule) {
+  return !(rule.basic.type == kRepeatNone && rule.basic.duration == 1);
+}
 
 // {int16 count; uint8 values[count]}, as the engine hands it over.
 bool isExcluded(const void* list, int subtype) {
@@ -35,7 +37,8 @@ bool isExcluded(const void* list, int subtype) {
   const auto* bytes = static_cast<const std::uint8_t*>(list);
   std::int16_t count = 0;
   std::memcpy(&count, bytes, sizeof count);
-  const std::span<const std::uint8_t> values(bytes + sizeof count, static_cast<std::size_t>(std::max<int>(count, 0)));
+  const std::span<const std::uint8_t> values(bytes + sizeof count,
+                                             static_cast<std::size_t>(std::max<int>(count, 0)));
   return std::find(values.begin(), values.end(), subtype) != values.end();
 }
 
@@ -106,8 +109,8 @@ JXStatus checkApptDate(JXEnvContext* context, JXStatus flags) {
     const auto day = dayOfValue(*context, value);
     if (!day) return flags;
     const std::int32_t rangeStart = context->rangeStart, rangeEnd = context->rangeEnd;
-    outside = (cutOffApplies(*context) && *day < context->cutOffDay) || (rangeStart > 0 && *day < rangeStart) ||
-              (rangeEnd > 0 && *day > rangeEnd);
+    outside = (cutOffApplies(*context) && *day < context->cutOffDay) ||
+              (rangeStart > 0 && *day < rangeStart) || (rangeEnd > 0 && *day > rangeEnd);
     if (!outside) widenSeen(context, *day, *day);
   }
   if (!outside) return flags;
@@ -134,7 +137,8 @@ bool stillToCheck(const JXEnvContext& context, JXStatus flags) {
 
 JXStatus exportCheckRecord(JXEnvContext* context, JXStatus flags) {
   context->filterRejected = 0;
-  if (context->recordAction != kJxActionRead || (flags & kJxFlagNoWrite) || context->skipRecordChecks) return flags;
+  if (context->recordAction != kJxActionRead || (flags & kJxFlagNoWrite) || context->skipRecordChecks)
+    return flags;
 
   char delta[kDeltaSize] = {};
   std::int32_t size = sizeof delta;
@@ -143,7 +147,7 @@ JXStatus exportCheckRecord(JXEnvContext* context, JXStatus flags) {
 
   const JXStatus subtype = JXSST_Filter(context);
   if (!isSoftFlags(subtype)) return JXUTErrS(kExportSource, __LINE__, "JXSST_Filter", subtype);
-  flags = subtype;
+  flags |= subtype;  // the translator's own flags stay
   if (context->category == kCategoryAppointments && stillToCheck(*context, flags)) {
     flags = checkApptDate(context, flags);
     if (!isSoftFlags(flags)) return JXUTErrS(kExportSource, __LINE__, "ExportCheckApptDate", flags);

@@ -80,7 +80,8 @@ std::string keyForLog(JXEnvContext* context, std::int16_t keyField) {
   const char type = fieldType(context, fieldListName(*context, keyField));
   const JXDateTimeFormat format = contextFormat(*context);
   char formatted[kJxFormattedSize] = {};
-  if (type == kJxTypeDate && !key.empty()) key = JXFormatDayNum(&format, JXDateTextToDayNum(key.c_str()), formatted);
+  if (type == kJxTypeDate && !key.empty())
+    key = JXFormatDayNum(&format, JXDateTextToDayNum(key.c_str()), formatted);
   if (type == kJxTypeTime && !key.empty())
     key = JXFormatSeconds(&format, JXTimeTextToSeconds(key.c_str()), formatted);
   if (key.empty()) {
@@ -92,7 +93,8 @@ std::string keyForLog(JXEnvContext* context, std::int16_t keyField) {
   const std::string lineBreak(fixedText(context->lineBreak));
   if (!lineBreak.empty()) key = key.substr(0, key.find(lineBreak));
   key = key.substr(0, key.find(kJxLineBreakMark));
-  if ((context->moreFlags & kJxMoreShortKeyText) && key.size() > kShortKey) key = key.substr(0, kShortKey) + "...";
+  if ((context->moreFlags & kJxMoreShortKeyText) && key.size() > kShortKey)
+    key = key.substr(0, kShortKey) + "...";
   return key;
 }
 
@@ -114,7 +116,8 @@ JXStatus logRecordLine(JXEnvContext* context, bool exporting) {
     if (changesApplication(action)) ++context->importChanges;
   }
 
-  const std::string key = keyForLog(context, exporting ? context->map.sourceKeyField : context->map.targetKeyField);
+  const std::string key =
+      keyForLog(context, exporting ? context->map.sourceKeyField : context->map.targetKeyField);
   const bool quiet = exporting && (context->optionFlags & kWarningsOnly) && warnings <= 0;
   const HMODULE messages = context->messageModule;
   if (!quiet) {

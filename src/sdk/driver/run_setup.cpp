@@ -48,8 +48,9 @@ JXStatus setUpValueBuf(JXEnvContext* context) {
 
 JXStatus setUpRun(JXEnvContext* context, bool exporting) {
   const char* source = exporting ? kExportSource : kImportSource;
-  JXMemSetOwner(std::string(fixedText(exporting ? context->exportingAppShortName : context->importingAppShortName))
-                    .c_str());
+  JXMemSetOwner(
+      std::string(fixedText(exporting ? context->exportingAppShortName : context->importingAppShortName))
+          .c_str());
   JXNotifyStart(context);
   char text[kKeyTextSize] = {};
   HMODULE messages = context->messageModule;
@@ -111,7 +112,9 @@ void freeValueBuffer(JXEnvContext* context) {
   context->valueBufferSize = 0;
 }
 
-JXIFHandle* intermediateFile(JXEnvContext* context) { return static_cast<JXIFHandle*>(context->intermediateFile); }
+JXIFHandle* intermediateFile(JXEnvContext* context) {
+  return static_cast<JXIFHandle*>(context->intermediateFile);
+}
 
 JXStatus allocateRecordBuffer(JXEnvContext* context) {
   if (context->recordBuffer) return kJxOk;
@@ -124,7 +127,7 @@ JXStatus allocateRecordBuffer(JXEnvContext* context) {
   return kJxOk;
 }
 
-void closeIntermediateFile(JXEnvContext* context) {
+void closeIntermediateTable(JXEnvContext* context) {
   JXIFHandle* file = intermediateFile(context);
   if (file) {
     auto* table = static_cast<JXIFTable*>(context->intermediateTable);
@@ -132,7 +135,11 @@ void closeIntermediateFile(JXEnvContext* context) {
     JXIFClose(file);
   }
   context->intermediateTable = nullptr;
-  const std::unique_ptr<JXIFHandle> owned(file);
+}
+
+void closeIntermediateFile(JXEnvContext* context) {
+  closeIntermediateTable(context);
+  const std::unique_ptr<JXIFHandle> owned(intermediateFile(context));
   context->intermediateFile = nullptr;
   JXMemFree(context->recordBufferMemory, context->recordBuffer);
   context->recordBufferMemory = nullptr;
@@ -159,7 +166,8 @@ void readKeyText(JXEnvContext* context, std::int16_t keyField) {
   std::int32_t size = sizeof key;
   const JXStatus read = JXFldGetValue(context, name.c_str(), key, &size);
   if (read != kJxOk && read != kJxValueTruncated) return;
-  copyText(context->recordKey, std::string_view(key, static_cast<std::size_t>(std::clamp(size, 0, kKeyTextSize - 1))));
+  copyText(context->recordKey,
+           std::string_view(key, static_cast<std::size_t>(std::clamp(size, 0, kKeyTextSize - 1))));
 }
 
 }  // namespace tess::sdk

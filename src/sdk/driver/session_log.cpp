@@ -66,7 +66,8 @@ JXStatus JXLogWriteMsg(HANDLE file, HMODULE module, int number, const char* text
   return ok && written == line.size() ? kJxOk : kJxCannotAppendLog;
 }
 
-JXStatus JXLogAppend(JXEnvContext* context, HMODULE module, int number, const char* text, const char* second) {
+JXStatus JXLogAppend(JXEnvContext* context, HMODULE module, int number, const char* text,
+                     const char* second) {
   for (;;) {
     const JXStatus written = JXLogWriteMsg(context->sessionLogFile, module, number, text, second);
     if (written != kJxCannotAppendLog) return written;

@@ -12,8 +12,6 @@ namespace tess::sdk {
 namespace {
 
 constexpr char kSource[] = "FLDMAP";
-constexpr std::size_t kCharMapBlock = 10;
-constexpr std::size_t kOutgoingMaps = 69 - 69, kOutgoingMapsOther = 133 - 69;
 
 void clearMap(JXContextMapBlock* map) {
   std::memset(map, 0, sizeof *map);
@@ -140,9 +138,14 @@ JXStatus JXLoadFieldMap(JXEnvContext* context) {
   }
   const bool otherMaps = context->version >= 30 &&
                          (context->sessionMode ? isSessionExportMode(*context) : context->callKind != 1);
-  const std::uint8_t* maps = record->rest + (otherMaps ? kOutgoingMapsOther : kOutgoingMaps);
-  std::memcpy(&context->outgoingMapOn, maps, kCharMapBlock);
-  std::memcpy(&context->incomingMapOn, maps + kCharMapBlock, kCharMapBlock);
+  const JXCharMapBlock outgoing = otherMaps ? record->otherOutgoing : record->outgoing;
+  const JXCharMapBlock incoming = otherMaps ? record->otherIncoming : record->incoming;
+  context->outgoingMapOn = outgoing.on;
+  context->outgoingMapMemory = outgoing.memory;
+  context->outgoingMap = outgoing.table;
+  context->incomingMapOn = incoming.on;
+  context->incomingMapMemory = incoming.memory;
+  context->incomingMap = incoming.table;
   return JXFieldListBuild(context);
 }
 

@@ -9,18 +9,36 @@
 #include "sdk/tables/table_file.h"
 
 #pragma pack(push, 1)
-// The engine's field-map record: bytes 6-68 are the context's map block; two 10-byte
-// character-map blocks follow at 69 and 79, or at 133 and 143 for the other direction.
+// A character map as the engine's record carries it: the switch, the memory handle and the
+// 256-byte table.
+struct JXCharMapBlock {
+  std::int16_t on;
+  HGLOBAL memory;
+  std::uint8_t* table;
+};
+
+// The engine's field-map record: bytes 6-68 are the context's map block; the character maps of
+// the run (outgoing, then incoming) follow at 69 and 79, those of the other direction at 133 and
+// 143.
 struct JXEngineFieldMap {
   std::uint8_t head[4];
   std::int16_t extraCount;  // entries after the counted ones in each array
   JXContextMapBlock block;
-  std::uint8_t rest[256];
+  JXCharMapBlock outgoing;
+  JXCharMapBlock incoming;
+  std::uint8_t engine89[44];
+  JXCharMapBlock otherOutgoing;
+  JXCharMapBlock otherIncoming;
+  std::uint8_t engine153[172];
 };
 #pragma pack(pop)
 #if !defined(_WIN64)
 static_assert(offsetof(JXEngineFieldMap, block) == 6);
-static_assert(offsetof(JXEngineFieldMap, rest) == 69);
+static_assert(offsetof(JXEngineFieldMap, outgoing) == 69);
+static_assert(offsetof(JXEngineFieldMap, incoming) == 79);
+static_assert(offsetof(JXEngineFieldMap, otherOutgoing) == 133);
+static_assert(offsetof(JXEngineFieldMap, otherIncoming) == 143);
+static_assert(sizeof(JXEngineFieldMap) == 325);
 #endif
 
 inline constexpr char kJxTablesFile[] = "tables.vrb";

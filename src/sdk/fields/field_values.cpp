@@ -93,7 +93,8 @@ JXStatus holdValueBuffer(JXEnvContext* context, std::int32_t size) {
 
 // Reads a field's value by its own name from the engine or the intermediate record, through the
 // context's field value buffer, at most `size` bytes of it.
-JXStatus readSource(JXEnvContext* context, const char* name, int kind, std::int32_t size, std::string* value) {
+JXStatus readSource(JXEnvContext* context, const char* name, int kind, std::int32_t size,
+                    std::string* value) {
   if (holdValueBuffer(context, size) != kJxOk) return kJxNoMemory;
   char* buffer = context->valueBuffer;
   const std::int32_t held = static_cast<std::uint16_t>(context->valueBufferSize);
@@ -448,7 +449,8 @@ JXStatus JXFldGetForFilters(JXEnvContext* context, const char* name, char* buffe
   } else {
     return JXUTErrL(kGetSource, __LINE__, mode, kJxFieldListInconsistent);
   }
-  if (got == kJxOk || got == kJxNoData || got == kJxValueTruncated) stripSubtype(context, flags, buffer, size);
+  if (got == kJxOk || got == kJxNoData || got == kJxValueTruncated)
+    stripSubtype(context, flags, buffer, size);
   return got;
 }
 

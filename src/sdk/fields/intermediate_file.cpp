@@ -337,6 +337,16 @@ JXStatus JXIFCloseTable(JXIFHandle* h, JXIFTable* t) {
   if (!t->inUse) return kJxOk;
   t->inUse = false;
   if (h->reading) return kJxOk;
+  // A table without records still gets its field descriptors, or a reader takes it as damaged.
+  if (t->offset == 0 && h->current != t) {
+    if (h->current) h->current->finished = true;
+    h->current = t;
+    const std::int64_t end = endOf(h->file);
+    if (end < 0 || end > 0x7FFFFFFF) return kJxIfWriteFailed;
+    t->offset = static_cast<std::int32_t>(end);
+    if (!writeAt(h->file, end, fieldBytes(*t))) return kJxIfWriteFailed;
+    t->finished = true;
+  }
   const auto index = static_cast<std::size_t>(t - h->tables.data());
   if (index >= h->tables.size() ||
       !writeAt(h->file, static_cast<std::int64_t>(kHeaderSize + index * kEntrySize), entryBytes(*t)))

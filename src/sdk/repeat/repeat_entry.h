@@ -79,7 +79,6 @@ struct JXFanOutAccess {
   bool exporting = true;
 };
 
-
 // Writes one plain record per occurrence of `rule` in the session's range, at most `cap` of them
 // (or the instance limits), with the start, end and alarm dates moved to each occurrence.
 // 0, or the failure that ended it.

@@ -87,8 +87,7 @@ JXStatus JXPutRepeatWith(JXEnvContext* context, const JXRepeatRule* rule, const 
 
 const JXRepeatFieldAccess& JXRecordFieldAccess() {
   static const JXRepeatFieldAccess access{
-      JXFldGet,
-      [](JXEnvContext* context, const char* name, const void* value, std::int32_t length) {
+      JXFldGet, [](JXEnvContext* context, const char* name, const void* value, std::int32_t length) {
         return JXFldPutRaw(context, name, static_cast<const char*>(value), length, kJxTypeBinary, false);
       }};
   return access;

@@ -2,6 +2,9 @@
 
 #include <objbase.h>
 
+#include "contracts/kx9utils.h"
+#include "support/test_env.h"
+
 namespace tess::test {
 
 void ComTest::SetUp() {
@@ -25,6 +28,13 @@ std::optional<std::string> classesString(const std::string& key, const char* nam
   if (RegGetValueA(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, &type, value, &size) != ERROR_SUCCESS)
     return std::nullopt;
   return std::string(value);
+}
+
+std::string useEmulatedPhone() {
+  const std::string store = (testDir() / "phone.json").string();
+  RegHKCU_SetStringValue(kConnectionKey, "Port", "Emulator - Direct");
+  RegHKCU_SetStringValue(kConnectionKey, "PhoneStore", store.c_str());
+  return store;
 }
 
 bool classesKeyExists(const std::string& key) {

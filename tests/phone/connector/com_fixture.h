@@ -25,6 +25,10 @@ class ComTest : public ::testing::Test {
 std::optional<std::string> classesString(const std::string& key, const char* name = nullptr);
 bool classesKeyExists(const std::string& key);
 
+// Points the connection settings at the direct emulator with a store of the test's own, and
+// gives that store's path.
+std::string useEmulatedPhone();
+
 }  // namespace tess::test
 
 namespace tess::test {

@@ -115,9 +115,7 @@ class HeldLine : public ComTest {
  protected:
   void SetUp() override {
     ComTest::SetUp();
-    store_ = (testDir() / "phone.json").string();
-    RegHKCU_SetStringValue(kConnectionKey, "Port", "Emulator - Direct");
-    RegHKCU_SetStringValue(kConnectionKey, "PhoneStore", store_.c_str());
+    store_ = useEmulatedPhone();
     seedRecord(store_, kDbId, phone::kContacts, {{0, phoneText("Smith")}});
     connectClass_.emplace("FWNXlatorConnect.dll", CLSID_FWNXlatorConnect);
     dataClass_.emplace("FWNApi.dll", CLSID_FWNXlatorDataApi);

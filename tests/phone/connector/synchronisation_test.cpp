@@ -35,9 +35,7 @@ class Synchronisation : public ComTest {
  protected:
   void SetUp() override {
     ComTest::SetUp();
-    store_ = (testDir() / "phone.json").string();
-    RegHKCU_SetStringValue(kConnectionKey, "Port", "Emulator - Direct");
-    RegHKCU_SetStringValue(kConnectionKey, "PhoneStore", store_.c_str());
+    store_ = useEmulatedPhone();
     data_.emplace("FWNApi.dll", CLSID_FWNXlatorDataApi);
     manager_.emplace("FWNXlator.dll", CLSID_ConnectorManager);
     connect_.emplace("FWNXlatorConnect.dll", phone::kConnectClass);

@@ -33,9 +33,7 @@ class DataApi : public ComTest {
  protected:
   void SetUp() override {
     ComTest::SetUp();
-    store_ = (testDir() / "phone.json").string();
-    RegHKCU_SetStringValue(kConnectionKey, "Port", "Emulator - Direct");
-    RegHKCU_SetStringValue(kConnectionKey, "PhoneStore", store_.c_str());
+    store_ = useEmulatedPhone();
     RegHKCU_SetStringValue(kConnectionKey, "DBID", std::to_string(kDbId).c_str());
     dataClass_.emplace("FWNApi.dll", CLSID_FWNXlatorDataApi);
     ASSERT_TRUE(dataClass_->ok());

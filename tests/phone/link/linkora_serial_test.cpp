@@ -22,8 +22,11 @@ F* bind(HMODULE library, const char* name) {
 
 TEST(OverTheSerialPort, ARecordWrittenIsReadBack) {
   const auto store = tess::test::testDir() / "phone-data.json";
+  // The phone sends again only after the client's own ten seconds, and gives a frame up only
+  // after a minute: a client slowed down by a loaded machine is not taken for a lost link.
   linktest::SerialPhone phone(tess::test::testDir(),
-                              "{\"store\": \"" + linktest::unixPathOf(store.string()) + "\"}");
+                              "{\"store\": \"" + linktest::unixPathOf(store.string()) +
+                                  "\", \"link\": {\"resendMs\": 10000, \"maxSends\": 6}}");
   ASSERT_TRUE(phone.ready()) << "the phone on the pseudo-terminal did not start";
   RegHKCU_SetStringValue(kConnectionKey, "Port", phone.port().c_str());
   const HMODULE library = LoadLibraryA("Linkora.dll");

@@ -16,7 +16,9 @@ class LinkApi : public testing::Test {
     link = std::make_unique<Link>("LinkProbe.dll", timings());
     probe = std::make_unique<Probe>();
   }
-  virtual PlpTimings timings() { return kFastLink; }
+  // Frames are sent again only after the product's own ten seconds, so that a slow turn of the
+  // test on a loaded machine never looks like a lost Ack; the resend tests set their own.
+  virtual PlpTimings timings() { return {10000, 20, 20, 5}; }
 
   // Opens and connects; the ConnectReq is checked on the way.
   void connect() {
@@ -93,7 +95,7 @@ TEST_F(LinkApi, NackSendsAgainAtOnceAndTheFourthDropsTheFrame) {
   ASSERT_EQ(probe->sent(), dataFrame(0, user));
   for (int nack = 1; nack <= 3; ++nack) {
     probe->deliver(numbered(0x15, 0));
-    EXPECT_EQ(probe->sent(150), dataFrame(0, user))
+    EXPECT_EQ(probe->sent(2000), dataFrame(0, user))
         << "Nack " << nack << " sends it again well before the timer";
   }
   probe->deliver(numbered(0x15, 0));

@@ -82,20 +82,23 @@ Function exportOf(HMODULE library, const char* name) {
 Probe::Probe() : library_(GetModuleHandleA("LinkProbe.dll")) {
   take_ = exportOf<decltype(take_)>(library_, "ProbeTakeSent");
   deliver_ = exportOf<decltype(deliver_)>(library_, "ProbeDeliver");
+  const auto sentEvent = exportOf<HANDLE (*)()>(library_, "ProbeSentEvent");
+  sentEvent_ = sentEvent ? sentEvent() : nullptr;
 }
 
 std::optional<Bytes> Probe::sent(DWORD ms) {
   const DWORD start = GetTickCount();
   Bytes buffer(2048);
-  do {
+  for (;;) {
     const int length = take_ ? take_(buffer.data(), static_cast<int>(buffer.size())) : 0;
     if (length > 0) {
       buffer.resize(static_cast<std::size_t>(length));
       return buffer;
     }
-    Sleep(1);
-  } while (GetTickCount() - start < ms);
-  return std::nullopt;
+    const DWORD spent = GetTickCount() - start;
+    if (spent >= ms || !sentEvent_) return std::nullopt;
+    WaitForSingleObject(sentEvent_, ms - spent);
+  }
 }
 
 std::optional<Bytes> Probe::sentOtherThanAck(DWORD ms) {

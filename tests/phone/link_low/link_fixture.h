@@ -62,6 +62,7 @@ class Probe {
   HMODULE library_;
   int (*take_)(unsigned char*, int) = nullptr;
   int (*deliver_)(unsigned char*, int, unsigned long) = nullptr;
+  HANDLE sentEvent_ = nullptr;
   unsigned long number_ = 0;
 };
 

@@ -14,6 +14,8 @@ namespace {
 std::mutex g_lock;
 std::deque<std::vector<unsigned char>> g_sent;
 TarnwickFrameFunction g_deliver = nullptr;
+// Set at every frame sent, so that a test waits for frames instead of looking again and again.
+HANDLE g_sentEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
 }  // namespace
 
 extern "C" {
@@ -21,8 +23,11 @@ extern "C" {
 __declspec(dllexport) void TarnwickInitialize(TarnwickFrameFunction deliver) { g_deliver = deliver; }
 
 __declspec(dllexport) int PLPEntryPoint(unsigned char* frame, int length, unsigned long) {
-  std::lock_guard guard(g_lock);
-  g_sent.emplace_back(frame, frame + length);
+  {
+    std::lock_guard guard(g_lock);
+    g_sent.emplace_back(frame, frame + length);
+  }
+  SetEvent(g_sentEvent);
   return 0;
 }
 
@@ -37,6 +42,9 @@ __declspec(dllexport) int ProbeTakeSent(unsigned char* buffer, int size) {
   std::memcpy(buffer, frame.data(), frame.size());
   return static_cast<int>(frame.size());
 }
+
+// An auto-reset event set at every frame sent.
+__declspec(dllexport) HANDLE ProbeSentEvent() { return g_sentEvent; }
 
 __declspec(dllexport) int ProbeDeliver(unsigned char* frame, int length, unsigned long packetNumber) {
   return g_deliver ? g_deliver(frame, length, packetNumber) : 1;

@@ -59,6 +59,7 @@ SerialPhone::SerialPhone(const std::filesystem::path& folder, const std::string&
   if (options.paced) command += " --paced";
   if (options.cutAtRequest) command += " --cut-at " + std::to_string(options.cutAtRequest);
   if (!options.stats.empty()) command += " --stats " + unixPathOf(options.stats);
+  if (options.lifetimeMs) command += " --lifetime-ms " + std::to_string(options.lifetimeMs);
 
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;

@@ -11,6 +11,7 @@ struct SerialPhoneOptions {
   bool paced = false;    // 19200 baud in each direction
   int cutAtRequest = 0;  // the cable is pulled once the phone has acknowledged this request
   std::string stats;     // a Windows path: the phone appends its byte counts there at each hang-up
+  long lifetimeMs = 0;   // the phone's own limit (two minutes) unless given
 };
 
 class SerialPhone {

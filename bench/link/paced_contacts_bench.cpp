@@ -1,0 +1,245 @@
+// Reading 100 full contacts through Linkora.dll over a serial line paced at 19200 baud (the
+// pseudo-terminal phone), against the time their bytes take on the wire: bytes exchanged in both
+// directions / 1920 a second.
+//
+// The AT set-up is left out: it waits fixed times that are not line time. Two connections are
+// made, alike but for the reading; the phone counts the bytes of each, so the bytes of the
+// reading are the difference, and only the reading itself is timed.
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "contracts/kx9utils.h"
+#include "contracts/linkora.h"
+#include "phone/fields/field_tables.h"
+#include "phone_model.h"
+#include "serial_phone.h"
+
+namespace {
+
+constexpr int kContacts = 100;
+constexpr double kLimit = 1.10;
+constexpr double kWireBytesPerSecond = 1920.0;
+constexpr std::uint32_t kDbId = 5150;
+constexpr char kShimVariable[] = "LD_PRELOAD";
+constexpr char kShim[] = TESS_HOST_BIN "/libtiocm_shim.so";
+constexpr int kFieldBufferSize = 512;
+constexpr int kFieldListSize = 221;  // a count and up to 220 field IDs
+constexpr long kPhoneLifetimeMs = 20 * 60 * 1000;
+constexpr DWORD kRunLimitMs = 25 * 60 * 1000;
+constexpr char kPassed[] = "passed";
+
+template <typename F>
+F* bind(HMODULE library, const char* name) {
+  return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// Every field of the contact table, with values of a size that a filled-in address book has.
+std::map<std::uint8_t, phone::FieldValue> fullContact(int n) {
+  const auto text = [](const std::string& s) {
+    phone::FieldValue v;
+    v.kind = phone::FieldValue::kText;
+    v.data = s;
+    return v;
+  };
+  const std::string number = std::to_string(1000 + n);
+  std::map<std::uint8_t, phone::FieldValue> fields;
+  for (const auto& row : ContactFieldTable) {
+    if (row.index < 0) continue;
+    const auto id = static_cast<std::uint8_t>(row.fieldId);
+    switch (row.dataType) {
+      case kFieldText:
+        fields[id] = text(std::string(row.name[0] ? row.name : "Category") + " of contact " + number);
+        break;
+      case kFieldPhoneNumber:
+        fields[id] = text("+44 20 7946 " + number);
+        break;
+      case kFieldBoolean:
+        fields[id] = phone::FieldValue{phone::FieldValue::kBoolean, std::nullopt, 1, {}};
+        break;
+      default:
+        break;
+    }
+  }
+  fields[5] = phone::FieldValue{phone::FieldValue::kByte, std::nullopt, 1, {}};  // the category
+  return fields;
+}
+
+void seed(const std::filesystem::path& store) {
+  phone::PhoneModel model(store);
+  model.setIds(kDbId, 42);
+  model.openSync(kDbId);
+  std::uint8_t session = 0;
+  model.openSession(phone::kContacts, true, false, &session);
+  for (int n = 0; n < kContacts; ++n) {
+    for (const auto& [id, value] : fullContact(n)) model.putField(session, std::nullopt, id, value);
+    std::uint32_t record = 0;
+    bool compact = false;
+    model.commit(session, &record, &compact);
+  }
+  model.closeSession(session);
+  model.closeSync(std::nullopt);
+}
+
+struct Link {
+  decltype(&SyncOpenSession) openSync;
+  decltype(&SyncCloseSession) closeSync;
+  decltype(&UDSOpenSession) open;
+  decltype(&UDSCloseSession) close;
+  decltype(&UDSSyncGetAllIDList) ids;
+  decltype(&UDSGetFieldPresent) present;
+  decltype(&UDSGetFieldValue) value;
+};
+
+// One connection: the synchronisation and the contacts opened, the identifiers listed, and with
+// `read` every field of every contact read; the seconds that the reading took.
+std::optional<double> connection(const Link& link, bool read) {
+  if (link.openSync(kDbId) != 0) return std::nullopt;
+  unsigned char session = 0;
+  if (link.open(1, 1, 0, &session) != 0) return std::nullopt;
+  std::vector<unsigned char> list(sizeof(LinkIdListHeader) + 4 * (kContacts + 16));
+  auto* header = reinterpret_cast<LinkIdListHeader*>(list.data());
+  header->capacity = kContacts + 16;
+  if (link.ids(session, list.data()) != 0 || header->total != kContacts) return std::nullopt;
+  std::vector<std::int32_t> ids(kContacts);
+  std::memcpy(ids.data(), list.data() + sizeof(LinkIdListHeader), 4 * ids.size());
+
+  const auto started = std::chrono::steady_clock::now();
+  if (read) {
+    for (const auto id : ids) {
+      int present[kFieldListSize] = {};
+      if (link.present(session, id, present) != 0) return std::nullopt;
+      for (int i = 1; i <= present[0] && i < kFieldListSize; ++i) {
+        char buffer[kFieldBufferSize] = {};
+        unsigned char more = 0;
+        if (link.value(session, id, present[i], buffer, &more) != 0) return std::nullopt;
+      }
+    }
+  }
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+  link.close(session);
+  link.closeSync(0, 0);
+  return spent.count();
+}
+
+// The phone's byte counts, one line for each connection that has ended.
+std::vector<std::uint64_t> countsIn(const std::filesystem::path& stats, std::size_t lines) {
+  for (int i = 0; i < 1000; ++i) {
+    std::ifstream in(stats);
+    std::vector<std::uint64_t> totals;
+    std::uint64_t bytesIn = 0, bytesOut = 0;
+    while (in >> bytesIn >> bytesOut) totals.push_back(bytesIn + bytesOut);
+    if (totals.size() >= lines) return totals;
+    Sleep(10);
+  }
+  return {};
+}
+
+std::filesystem::path benchFolder() { return std::filesystem::temp_directory_path() / "tess_bench_link"; }
+
+int run(std::FILE* out) {
+  const auto folder = benchFolder() / "run";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto store = folder / "phone-data.json";
+  const auto stats = folder / "phone-stats.txt";
+  seed(store);
+
+  linktest::SerialPhone phone(folder, "{\"store\": \"" + linktest::unixPathOf(store.string()) + "\"}",
+                              {.paced = true, .stats = stats.string(), .lifetimeMs = kPhoneLifetimeMs});
+  if (!phone.ready()) return std::fprintf(out, "the phone did not start (is the host build there?)\n"), 1;
+  RegHKCU_SetStringValue(kConnectionKey, "Port", phone.port().c_str());
+
+  const HMODULE library = LoadLibraryA("Linkora.dll");
+  if (!library) return std::fprintf(out, "Linkora.dll not loaded\n"), 1;
+  const Link link{bind<decltype(SyncOpenSession)>(library, "SyncOpenSession"),
+                  bind<decltype(SyncCloseSession)>(library, "SyncCloseSession"),
+                  bind<decltype(UDSOpenSession)>(library, "UDSOpenSession"),
+                  bind<decltype(UDSCloseSession)>(library, "UDSCloseSession"),
+                  bind<decltype(UDSSyncGetAllIDList)>(library, "UDSSyncGetAllIDList"),
+                  bind<decltype(UDSGetFieldPresent)>(library, "UDSGetFieldPresent"),
+                  bind<decltype(UDSGetFieldValue)>(library, "UDSGetFieldValue")};
+
+  const auto bare = connection(link, false);
+  const auto reading = bare ? connection(link, true) : std::nullopt;
+  FreeLibrary(library);
+  if (!reading) return std::fprintf(out, "a connection failed\n"), 1;
+  const auto totals = countsIn(stats, 2);
+  if (totals.size() < 2) return std::fprintf(out, "the phone counted no bytes\n"), 1;
+
+  const double bytes = static_cast<double>(totals[1] - totals[0]) - static_cast<double>(totals[0]);
+  const double ratio = *reading / (bytes / kWireBytesPerSecond);
+  std::fprintf(out, "paced_serial_contact_reads %.4f %.2f\n", ratio, kLimit);
+  std::fprintf(out, "%d contacts: %.0f bytes, %.2f s on the wire, %.2f s taken\n", kContacts, bytes,
+               bytes / kWireBytesPerSecond, *reading);
+  return ratio <= kLimit ? 0 : 1;
+}
+
+// The serial code needs the modem-line shim inside this very process. Started without it, the
+// benchmark starts itself again through the shell with the shim preloaded (a Windows child would
+// not get it), waits for the file with its results and shows them.
+bool shimLoaded() {
+  char value[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA(kShimVariable, value, sizeof value);
+  return length > 0 && std::string(value, length).find("tiocm_shim") != std::string::npos;
+}
+
+int runWithShim() {
+  std::filesystem::create_directories(benchFolder());
+  const auto results = benchFolder() / "results.txt";
+  std::filesystem::remove(results);
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  SetEnvironmentVariableA(kShimVariable, kShim);
+  std::string command = "Z:\\bin\\sh -c \"exec wine '" + linktest::unixPathOf(self) + "' '" +
+                        results.string() + "' </dev/null\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return std::fprintf(stderr, "could not start again with the shim\n"), 1;
+  if (process.hProcess) CloseHandle(process.hProcess);
+  if (process.hThread) CloseHandle(process.hThread);
+  for (DWORD start = GetTickCount(); !std::filesystem::exists(results); Sleep(100))
+    if (GetTickCount() - start > kRunLimitMs) return std::fprintf(stderr, "no results\n"), 1;
+  std::ifstream in(results);
+  std::string line, last;
+  while (std::getline(in, line)) {
+    std::printf("%s\n", line.c_str());
+    last = line;
+  }
+  return last == kPassed ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!shimLoaded()) return runWithShim();
+  const std::filesystem::path results = argc > 1 ? argv[1] : "";
+  auto written = results;
+  written += ".new";
+  std::FILE* out = results.empty() ? stdout : _wfopen(written.c_str(), L"w");
+  if (!out) return 1;
+  int code = 1;
+  try {
+    code = run(out);
+  } catch (const std::exception& e) {
+    std::fprintf(out, "%s\n", e.what());
+  }
+  if (!results.empty()) {
+    std::fprintf(out, "%s\n", code == 0 ? kPassed : "failed");
+    std::fclose(out);
+    std::filesystem::rename(written, results);
+  }
+  return code;
+}

@@ -1,0 +1,293 @@
+#include "phone_side.h"
+
+#include <objbase.h>
+#include <wrl/client.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "base/calendar.h"
+#include "contracts/kx9utils.h"
+#include "contracts/phone_connector.h"
+#include "idl/connector.h"
+#include "standins/engine/services/engine_objects.h"
+#include "store_exchange.h"
+
+namespace tess::jxsync {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using standins::replaceAll;
+
+constexpr char kLineBreakMark = '\x1f';
+constexpr char kPhoneLineBreak[] = "\r\n";
+constexpr int kIdSize = 256;
+
+// The connector's labels of each section and the phone's field names for them. Labels the
+// phone's field lists do not name are read and written as they are, so nothing of them is lost.
+struct LabelRow {
+  int recordType;
+  int label;
+  const char* name;
+};
+constexpr LabelRow kLabels[] = {
+    {3, 0, "LastName"},      {3, 1, "FirstName"},   {3, 2, "Company"},      {3, 3, "JobTitle"},
+    {3, 4, "Note"},          {3, 5, "Category"},    {3, 6, "Private"},      {3, 7, "WorkNumber"},
+    {3, 8, "MainNumber"},    {3, 9, "FaxNumber"},   {3, 10, "OtherNumber"}, {3, 11, "PagerNumber"},
+    {3, 12, "MobileNumber"}, {3, 13, "HomeNumber"}, {3, 14, "Email1"},      {3, 15, "Email2"},
+    {3, 16, "Address"},      {3, 17, "City"},       {3, 18, "State"},       {3, 19, "Zip"},
+    {3, 20, "Country"},      {3, 21, "Custom1"},    {3, 22, "Custom2"},     {3, 23, "Custom3"},
+    {3, 24, "Custom4"},      {4, 0, "DueDate"},     {4, 1, "Completed"},    {4, 2, "AlarmFlag"},
+    {4, 3, "AlarmDate"},     {4, 4, "AlarmTime"},   {4, 5, "Description"},  {4, 6, "Private"},
+    {4, 7, "Category"},      {4, 8, "Priority"},    {4, 9, "ContactID"},    {4, 10, "PhoneNumber"},
+    {0, 0, "StartDate"},     {0, 1, "StartTime"},   {0, 2, "EndTime"},      {0, 3, "AlarmFlag"},
+    {0, 4, "AlarmDate"},     {0, 5, "AlarmTime"},   {0, 6, "Description"},  {0, 7, "Private"},
+    {0, 8, "EventType"},     {0, 9, "ContactID"},   {0, 10, "PhoneNumber"}, {0, 11, "Location"},
+};
+
+// An appointment on the phone has one date and an alarm at a date and time; the field lists
+// give it an end date and an alarm lead in minutes, which the engine works out.
+constexpr char kEndDate[] = "EndDate";
+constexpr char kAlarmLead[] = "AlarmLead";
+
+std::vector<LabelRow> labelsOf(int recordType) {
+  std::vector<LabelRow> rows;
+  for (const auto& row : kLabels)
+    if (row.recordType == recordType) rows.push_back(row);
+  return rows;
+}
+
+std::string value(const Fields& fields, const std::string& name) {
+  const auto found = fields.find(name);
+  return found == fields.end() ? std::string() : found->second;
+}
+
+std::optional<std::int64_t> minutesOf(const std::string& date, const std::string& time) {
+  if (date.size() != 8 || time.size() != 4) return std::nullopt;
+  try {
+    const Date d{std::stoi(date.substr(0, 4)), std::stoi(date.substr(4, 2)), std::stoi(date.substr(6, 2))};
+    const TimeOfDay t{std::stoi(time.substr(0, 2)), std::stoi(time.substr(2, 2)), 0};
+    const auto seconds = secondsSince1970(d, t);
+    if (!seconds) return std::nullopt;
+    return *seconds / 60;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Phone values of an appointment into the field lists' form, and back.
+void addDerivedFields(Fields& f) {
+  f[kEndDate] = value(f, "StartDate");
+  f.erase("AlarmDate");
+  f.erase("AlarmTime");
+}
+
+void addAppointmentAlarm(Fields& phone, const Fields& raw) {
+  if (value(raw, "AlarmFlag") != "1") return;
+  const auto start = minutesOf(value(raw, "StartDate"), value(raw, "StartTime"));
+  const auto alarm = minutesOf(value(raw, "AlarmDate"), value(raw, "AlarmTime"));
+  if (start && alarm && *start >= *alarm) phone[kAlarmLead] = std::to_string(*start - *alarm);
+}
+
+void alarmFromLead(Fields& f) {
+  const std::string lead = value(f, kAlarmLead);
+  f.erase(kAlarmLead);
+  f.erase(kEndDate);
+  if (value(f, "AlarmFlag") != "1" || lead.empty()) return;
+  const auto start = minutesOf(value(f, "StartDate"), value(f, "StartTime"));
+  if (!start) return;
+  std::int64_t minutes = 0;
+  try {
+    minutes = std::stoll(lead);
+  } catch (const std::exception&) {
+    return;
+  }
+  const auto alarm = fromSecondsSince1970((*start - minutes) * 60);
+  if (!alarm) return;
+  char date[9], time[5];
+  std::snprintf(date, sizeof date, "%04d%02d%02d", alarm->first.year, alarm->first.month, alarm->first.day);
+  std::snprintf(time, sizeof time, "%02d%02d", alarm->second.hour, alarm->second.minute);
+  f["AlarmDate"] = date;
+  f["AlarmTime"] = time;
+}
+
+// One connector session on the section: created, initialised, and cleaned up at the end.
+class Connection {
+ public:
+  explicit Connection(int recordType) : recordType_(recordType) {}
+  ~Connection() {
+    if (connector_) connector_->Cleanup();
+  }
+
+  bool open() {
+    if (FAILED(CoCreateInstance(CLSID_ConnectorManager, nullptr, CLSCTX_INPROC_SERVER, IID_IConnectorManager,
+                                reinterpret_cast<void**>(manager_.GetAddressOf()))))
+      return false;
+    session_.Attach(com::make<engine::SessionServices>());
+    unsigned long handle = 0;
+    manager_->BeginSession(&handle, session_.Get());
+    if (manager_->GetConnector(IID_IConnector, recordType_, 0, connector_.GetAddressOf()) != S_OK)
+      return false;
+    services_.Attach(com::make<engine::ConnectorServices>());
+    services_->setRecordType(recordType_);
+    services_->section = recordType_;
+    unsigned char* lineTerm = nullptr;
+    if (connector_->Initialize(services_.Get(), &lineTerm) != S_OK) {
+      connector_.Reset();
+      return false;
+    }
+    return true;
+  }
+
+  IConnector* operator->() { return connector_.Get(); }
+  engine::ConnectorServices& services() { return *services_.Get(); }
+
+  HRESULT readField(int label, std::string* out) {
+    ComPtr<engine::Field> field;
+    field.Attach(com::make<engine::Field>(std::to_string(label)));
+    unsigned char* v = nullptr;
+    const HRESULT hr = connector_->ReadField(field.Get(), &v);
+    *out = v ? reinterpret_cast<char*>(v) : "";
+    return hr;
+  }
+
+  HRESULT writeField(int label, std::string v) {
+    ComPtr<engine::Field> field;
+    field.Attach(com::make<engine::Field>(std::to_string(label)));
+    return connector_->WriteField(field.Get(), v.data());
+  }
+
+  // The value the connector would rather have the phone hold, or the value itself.
+  std::string cleansed(int label, std::string v) {
+    ComPtr<engine::Field> field;
+    field.Attach(com::make<engine::Field>(std::to_string(label)));
+    unsigned char* replaced = nullptr;
+    connector_->CleanseField(field.Get(), v.data(), &replaced);
+    return replaced ? std::string(reinterpret_cast<char*>(replaced)) : v;
+  }
+
+ private:
+  int recordType_;
+  ComPtr<IConnectorManager> manager_;
+  ComPtr<engine::SessionServices> session_;
+  ComPtr<engine::ConnectorServices> services_;
+  ComPtr<IConnector> connector_;
+};
+
+}  // namespace
+
+bool PhoneSide::logIn() {
+  ComPtr<IConnectorManager> manager;
+  if (FAILED(CoCreateInstance(CLSID_ConnectorManager, nullptr, CLSCTX_INPROC_SERVER, IID_IConnectorManager,
+                              reinterpret_cast<void**>(manager.GetAddressOf()))))
+    return false;
+  ComPtr<IQueryFields> fields;
+  if (manager->GetQueryFields(IID_IQueryFields, phone::kEngineContacts, 0, fields.GetAddressOf()) != S_OK)
+    return false;
+  ComPtr<engine::QueryFieldsServices> services;
+  services.Attach(com::make<engine::QueryFieldsServices>());
+  services->queryType = phone::kQueryConnection;
+  const bool ok =
+      fields->Initialize(services.Get()) == S_OK && fields->UpdateFields(nullptr, nullptr) == S_OK;
+  fields->Cleanup();
+  return ok;
+}
+
+std::vector<std::string> PhoneSide::fieldNames(int recordType) {
+  std::vector<std::string> names;
+  for (const auto& row : labelsOf(recordType))
+    if (!(recordType == phone::kEngineAppointments && (row.label == 4 || row.label == 5)))
+      names.push_back(row.name);
+  if (recordType == phone::kEngineAppointments) {
+    names.push_back(kEndDate);
+    names.push_back(kAlarmLead);
+  }
+  return names;
+}
+
+std::optional<std::vector<PhoneEntry>> PhoneSide::readAll() {
+  Connection c(recordType_);
+  if (!c.open()) return std::nullopt;
+  long count = 0;
+  int mode = 0;
+  if (c->BeginExport(&count, &mode, 0) != S_OK) return std::nullopt;
+  std::vector<PhoneEntry> entries;
+  for (;;) {
+    int status = 0;
+    unsigned char* unique = nullptr;
+    unsigned char* id = nullptr;
+    const HRESULT hr = c->BeginReadRecord(&status, &unique, &id);
+    if (hr == phone::kEndOfRecords) break;
+    if (hr != S_OK || !id) {
+      c->EndExport(-1);
+      return std::nullopt;
+    }
+    PhoneEntry entry{reinterpret_cast<char*>(id), {}};  // valid until the next call
+    Fields raw;
+    for (const auto& row : labelsOf(recordType_)) {
+      std::string v;
+      if (c.readField(row.label, &v) != S_OK) {
+        c->EndExport(-1);
+        return std::nullopt;
+      }
+      raw[row.name] = replaceAll(v, kPhoneLineBreak, std::string(1, kLineBreakMark));
+    }
+    c->EndReadRecord();
+    entry.fields = raw;
+    if (recordType_ == phone::kEngineAppointments) {
+      addDerivedFields(entry.fields);
+      addAppointmentAlarm(entry.fields, raw);
+    }
+    if (status != phone::JXSDK_DELETED) entries.push_back(std::move(entry));
+  }
+  c->EndExport(0);
+  return entries;
+}
+
+std::optional<std::vector<PhoneChangeResult>> PhoneSide::apply(const std::vector<PhoneChange>& changes) {
+  Connection c(recordType_);
+  if (!c.open()) return std::nullopt;
+  if (c->BeginImport() != S_OK) return std::nullopt;
+  std::vector<PhoneChangeResult> results;
+  const auto rows = labelsOf(recordType_);
+  for (const auto& change : changes) {
+    PhoneChangeResult result;
+    if (change.kind == PhoneChange::kDelete) {
+      std::string id = change.id;
+      result.done = c->DeleteRecord(id.data(), id.data()) == S_OK;
+      results.push_back(result);
+      continue;
+    }
+    Fields f = change.fields;
+    if (recordType_ == phone::kEngineAppointments) alarmFromLead(f);
+    for (auto& [name, v] : f) v = replaceAll(v, std::string(1, kLineBreakMark), kPhoneLineBreak);
+
+    c->BeginCleanseRecord();
+    std::vector<std::string> values;
+    for (const auto& row : rows) values.push_back(c.cleansed(row.label, value(f, row.name)));
+    c->EndCleanseRecord();
+
+    const int status = change.kind == PhoneChange::kAdd ? phone::JXSDK_ADD_REC : phone::JXSDK_UPDATE_REC;
+    c.services().changedLabels.clear();
+    if (change.kind == PhoneChange::kUpdate)
+      for (const auto& row : rows)
+        for (const auto& name : change.changed)
+          if (name == row.name || (recordType_ == phone::kEngineAppointments &&
+                                   (name == kAlarmLead || name == "StartDate" || name == "StartTime") &&
+                                   (row.label == 4 || row.label == 5)))
+            c.services().changedLabels.insert(std::to_string(row.label));
+    unsigned char id[kIdSize] = {};
+    std::strncpy(reinterpret_cast<char*>(id), change.id.c_str(), kIdSize - 1);
+    bool ok = c->BeginWriteRecord(status, reinterpret_cast<char*>(id), reinterpret_cast<char*>(id)) == S_OK;
+    for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = c.writeField(rows[i].label, values[i]) == S_OK;
+    ok = ok && c->EndWriteRecord(status, kIdSize, id, id) == S_OK;
+    result.done = ok;
+    result.id = reinterpret_cast<char*>(id);
+    results.push_back(result);
+  }
+  long stamp = static_cast<long>(std::time(nullptr));
+  if (c->EndImport(0, &stamp) != S_OK) return std::nullopt;
+  return results;
+}
+
+}  // namespace tess::jxsync

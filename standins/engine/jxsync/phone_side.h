@@ -1,0 +1,52 @@
+// The phone half of a run: the phone's records of one section, read and written through the
+// phone connector (COM class ConnectorManager) as the engine drives it, in the field names of
+// the phone's field lists in tables.vrb.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reconcile.h"
+
+namespace tess::jxsync {
+
+struct PhoneEntry {
+  std::string id;
+  Fields fields;  // line breaks as the byte 31
+};
+
+struct PhoneChange {
+  enum Kind { kAdd, kUpdate, kDelete } kind = kAdd;
+  std::string id;                    // update, delete
+  Fields fields;                     // add, update: the whole record
+  std::vector<std::string> changed;  // update: the fields to write
+};
+
+struct PhoneChangeResult {
+  bool done = false;
+  std::string id;  // the record's identifier afterwards (a new one for an add)
+};
+
+class PhoneSide {
+ public:
+  explicit PhoneSide(int recordType) : recordType_(recordType) {}
+
+  // The connection check that stores the phone's identifiers; false when the phone did not answer.
+  static bool logIn();
+
+  // Every record of the section, or nothing when the phone could not be read.
+  std::optional<std::vector<PhoneEntry>> readAll();
+  // The changes in order; each one's outcome. The section stays as it was for a change not done.
+  std::optional<std::vector<PhoneChangeResult>> apply(const std::vector<PhoneChange>& changes);
+
+  // The phone's field names of the section (those tables.vrb lists for it).
+  static std::vector<std::string> fieldNames(int recordType);
+
+ private:
+  int recordType_;
+};
+
+}  // namespace tess::jxsync

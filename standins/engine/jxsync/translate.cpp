@@ -1,0 +1,371 @@
+#include "translate.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "base/bounded_text.h"
+#include "contracts/kx9utils.h"
+#include "history.h"
+#include "phone_side.h"
+
+namespace tess::jxsync {
+namespace {
+
+// Progress codes and phases the front end's callback understands.
+constexpr int kProgressPhase = 3;
+constexpr int kProgressStatusText = 14;
+constexpr int kProgressRange = 15;
+constexpr int kProgressWriteRange = 19;
+constexpr int kProgressStep = 20;
+constexpr int kProgressPoll = 22;
+constexpr int kPhaseReadPhone = 10;
+constexpr int kPhaseReadApplication = 20;
+constexpr int kPhaseWritePhone = 30;
+constexpr int kPhaseWriteApplication = 40;
+
+struct ErrorTextRow {
+  int code;
+  const char* text;
+};
+constexpr ErrorTextRow kErrorTexts[] = {
+    {kErrorNoSession, "The synchronization engine was not initialized."},
+    {kErrorNoEntries, "No applications configured for synchronization."},
+    {kErrorPhoneRead, "The records could not be read from the phone."},
+    {kErrorPhoneWrite,
+     "Not every record could be written to the phone. The next synchronization tries again."},
+    {kErrorApplication, "The records of the other application could not be read or written."},
+    {kErrorPlugIn, "The translator of the other application could not be loaded."},
+    {kErrorFieldMap, "The field map between the phone and the other application is missing from tables.vrb."},
+    {kErrorUnknownApplication, "The configured application is not supported."},
+    {kErrorLogIn, "Cannot connect to the phone. Check the connection and try again."},
+    {kJxCancelled, "The synchronization was cancelled."},
+};
+
+class SessionLog {
+ public:
+  explicit SessionLog(HANDLE file) : file_(file) {}
+  void line(const std::string& text) {
+    if (file_ == INVALID_HANDLE_VALUE) return;
+    const std::string l = text + "\r\n";
+    DWORD written = 0;
+    WriteFile(file_, l.data(), static_cast<DWORD>(l.size()), &written, nullptr);
+  }
+
+ private:
+  HANDLE file_;
+};
+
+std::string lower(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The history of an entry is tied to its application, section and data file, so that a
+// changed configuration never judges records against pairs of another file.
+std::filesystem::path historyPath(const RunContext& run, const Application& app, const Entry& entry) {
+  std::uint32_t hash = 2166136261u;
+  for (const unsigned char c : lower(entry.dataFile)) hash = (hash ^ c) * 16777619u;
+  return std::filesystem::path(run.settings.dataFolder) /
+         formatString("history-%s-%d-%08x.json", app.shortName, entry.sectionType, hash);
+}
+
+std::vector<HistoryPair> loadHistory(const std::filesystem::path& path, SessionLog& log) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  if (auto pairs = historyFromJson(text)) return *pairs;
+  // Kept aside, not written over: without history equal records are still paired, not doubled.
+  std::error_code ignored;
+  std::filesystem::rename(path, path.string() + ".damaged", ignored);
+  log.line("The history " + path.filename().string() + " is damaged; it was set aside.");
+  return {};
+}
+
+bool saveHistory(const std::filesystem::path& path, const std::vector<HistoryPair>& pairs) {
+  const std::string temporary = path.string() + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << historyToJson(pairs);
+    if (!out) return false;
+  }
+  return MoveFileExA(temporary.c_str(), path.string().c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+// Letters and digits only: what survives the phone's cleansing of a value.
+std::string essence(const std::string& value) {
+  std::string out;
+  for (const unsigned char c : value)
+    if (std::isalnum(c) || c >= 0x80) out += static_cast<char>(c);
+  return out;
+}
+
+class Section {
+ public:
+  Section(RunContext& run, const Entry& entry, const Application& app, SessionLog& log)
+      : run_(run), entry_(entry), app_(app), log_(log) {}
+
+  int run() {
+    JXStatus status = kJxOk;
+    const MapSides sides{app_.id, app_.sectionOf(entry_.sectionType), kPhoneApplication,
+                         phoneSectionOf(entry_.sectionType)};
+    map_ = EngineMap::load(run_.tablesFolder, sides, &status);
+    if (!map_) return fail(kErrorFieldMap, formatString("no field map (%d)", status));
+
+    PcApplication pcApp{app_.name,   app_.shortName,
+                        app_.plugIn, app_.alternatePlugIn,
+                        app_.id,     app_.sectionOf(entry_.sectionType)};
+    pc_ = std::make_unique<PcSide>(run_.settings, pcApp, entry_.dataFile, entry_.sectionType, *map_);
+    if (const JXStatus opened = pc_->open(); opened != kJxOk)
+      return fail(opened == kJxInterfaceNotLoaded ? kErrorPlugIn : opened, "the translator did not start");
+
+    // An import replaces the phone's section: the engine reads what is there and deletes it
+    // itself, so the records must not be hidden from its read.
+    if (entry_.mode == kModeImport) clearImportFlag();
+    std::vector<PhoneEntry> phone;
+    std::optional<PcReading> pc;
+    if (const int read = readBoth(&phone, &pc); read != 0) return read;
+
+    const auto historyFile = historyPath(run_, app_, entry_);
+    SectionInput input{pc->phone,
+                       pc->pc,
+                       loadHistory(historyFile, log_),
+                       {true, true},
+                       {true, pc->fullListing},
+                       entry_.mode == kModeImport,
+                       [this](const Fields& p, const Fields& c) { return same(p, c); }};
+    const auto plan = reconcile(input);
+    if (!plan) return fail(kErrorApplication, "nothing was compared");
+
+    progress(kProgressPhase, kPhaseWritePhone);
+    progress(kProgressStatusText, 0);
+    std::vector<HistoryPair> next;
+    const int phoneResult = writePhone(*plan, input, &next);
+    if (cancelled()) return fail(kJxCancelled, "cancelled");
+    progress(kProgressPhase, kPhaseWriteApplication);
+    progress(kProgressStatusText, 0);
+    const int pcResult = writePc(*plan, input, &next);
+    for (const auto& k : plan->kept) next.push_back({k.phoneId, k.pcId, {}, {}});
+
+    // The history holds what the sides hold now, read back after any write.
+    if (!plan->empty()) {
+      if (const int reread = readBoth(&phone, &pc); reread != 0)
+        return phoneResult ? phoneResult : (pcResult ? pcResult : reread);
+    }
+    // Pairs written or in step take what the sides hold now; a pair whose write was not made
+    // stays as the last run knew it, so that the next run tries again.
+    std::vector<HistoryPair> history;
+    std::set<std::string> phoneIds, pcIds;
+    const auto take = [&](const HistoryPair& pair) {
+      if (phoneIds.count(pair.phoneId) || pcIds.count(pair.pcId)) return;
+      phoneIds.insert(pair.phoneId);
+      pcIds.insert(pair.pcId);
+      history.push_back(pair);
+    };
+    for (const auto& pair : next) {
+      const auto p = findPhone(pc->phone, pair.phoneId);
+      const auto c = findPc(pc->pc, pair.pcId);
+      if (p && c) take({pair.phoneId, pair.pcId, p->fields, c->unchanged ? pair.pc : c->fields});
+    }
+    for (const auto& pair : asBefore_) take(pair);
+    if (!saveHistory(historyFile, history)) log_.line("The history could not be written.");
+    log_.line(formatString("%s: %zu written to the phone, %zu written to %s, %zu in step.",
+                           sectionName(entry_.sectionType), plan->phone.size(), plan->pc.size(), app_.name,
+                           plan->kept.size()));
+    return phoneResult ? phoneResult : pcResult;
+  }
+
+ private:
+  void clearImportFlag() const {
+    const char* name = entry_.sectionType == 3
+                           ? "ImportFlag_Contacts"
+                           : (entry_.sectionType == 4 ? "ImportFlag_ToDos" : "ImportFlag_Appts");
+    const DWORD off = 0;
+    RegSetKeyValueA(HKEY_CURRENT_USER, kConnectionKey, name, REG_DWORD, &off, sizeof off);
+  }
+  bool cancelled() const { return run_.settings.cancelled && *run_.settings.cancelled; }
+
+  void progress(int code, int value) {
+    if (run_.settings.progress)
+      run_.settings.progress(
+          code, static_cast<int>(reinterpret_cast<std::intptr_t>(run_.settings.engineWindow)), value);
+  }
+
+  int fail(int code, const std::string& why) {
+    log_.line(
+        formatString("%s with %s: %s (%d).", sectionName(entry_.sectionType), app_.name, why.c_str(), code));
+    return code;
+  }
+
+  int readBoth(std::vector<PhoneEntry>* phone, std::optional<PcReading>* pc) {
+    progress(kProgressPhase, kPhaseReadPhone);
+    progress(kProgressStatusText, 0);
+    auto read = PhoneSide(entry_.sectionType).readAll();
+    if (!read) return fail(kErrorPhoneRead, "the phone could not be read");
+    *phone = std::move(*read);
+    if (cancelled()) return fail(kJxCancelled, "cancelled");
+    progress(kProgressPhase, kPhaseReadApplication);
+    progress(kProgressStatusText, 0);
+    JXStatus status = kJxOk;
+    *pc = pc_->read(*phone, &status);
+    if (!*pc)
+      return fail(status == kJxCancelled ? kJxCancelled : kErrorApplication,
+                  formatString("%s could not be read (%d)", app_.name, status));
+    return 0;
+  }
+
+  // A PC record's values in the phone's field names: the map's partners, value for value.
+  Fields toPhone(const Fields& pc) const {
+    Fields phone;
+    for (const auto& f : map_->phoneFields())
+      if (!f.partner.empty()) {
+        const auto found = pc.find(f.partner);
+        phone[f.name] = found == pc.end() ? std::string() : found->second;
+      }
+    return phone;
+  }
+
+  std::vector<std::string> toPhoneNames(const std::vector<std::string>& pcNames) const {
+    std::vector<std::string> names;
+    for (const auto& f : map_->phoneFields())
+      for (const auto& n : pcNames)
+        if (f.partner == n) names.push_back(f.name);
+    return names;
+  }
+
+  bool same(const Fields& phone, const Fields& pc) const {
+    for (const auto& f : map_->pcFields()) {
+      if (f.partner.empty()) continue;
+      std::int32_t limit = 0;
+      for (const auto& p : map_->phoneFields())
+        if (p.name == f.partner) limit = p.maxLength;
+      const auto pv = phone.find(f.name);
+      const auto cv = pc.find(f.name);
+      const std::string a = essence(pv == phone.end() ? std::string() : pv->second);
+      const std::string b = essence(cv == pc.end() ? std::string() : cv->second);
+      const std::string raw = pv == phone.end() ? std::string() : pv->second;
+      const bool cut =
+          limit > 0 && static_cast<std::int32_t>(raw.size()) >= limit && b.compare(0, a.size(), a) == 0;
+      if (a != b && !cut) return false;
+    }
+    return true;
+  }
+
+  int writePhone(const Plan& plan, const SectionInput& input, std::vector<HistoryPair>* next) {
+    std::vector<PhoneChange> changes;
+    for (const auto& w : plan.phone) {
+      if (w.kind == PhoneWrite::kDelete)
+        changes.push_back({PhoneChange::kDelete, w.phoneId, {}, {}});
+      else
+        changes.push_back({w.kind == PhoneWrite::kAdd ? PhoneChange::kAdd : PhoneChange::kUpdate, w.phoneId,
+                           toPhone(w.pc), toPhoneNames(w.changed)});
+    }
+    progress(kProgressWriteRange, static_cast<int>(changes.size()));
+    if (changes.empty()) return 0;
+    const auto results = PhoneSide(entry_.sectionType).apply(changes);
+    int failed = 0;
+    for (std::size_t i = 0; i < plan.phone.size(); ++i) {
+      const auto& w = plan.phone[i];
+      const bool done = results && i < results->size() && (*results)[i].done;
+      progress(kProgressStep, 0);
+      if (!done) {
+        ++failed;
+        keepOld(input, w.phoneId, w.pcId);
+        continue;
+      }
+      if (w.kind != PhoneWrite::kDelete) next->push_back({(*results)[i].id, w.pcId, {}, {}});
+    }
+    if (failed) log_.line(formatString("%d records were not written to the phone.", failed));
+    return failed ? kErrorPhoneWrite : 0;
+  }
+
+  int writePc(const Plan& plan, const SectionInput& input, std::vector<HistoryPair>* next) {
+    std::set<std::string> written;
+    for (const auto& w : plan.pc) written.insert(w.pcId);
+    std::vector<std::string> acknowledge;
+    for (const auto& r : input.pc)
+      if (!written.count(r.id)) acknowledge.push_back(r.id);
+    progress(kProgressRange, static_cast<int>(plan.pc.size()));
+    if (plan.pc.empty() && acknowledge.empty()) return 0;
+    JXStatus status = kJxOk;
+    const auto results = pc_->write(plan.pc, acknowledge, &status);
+    int failed = 0;
+    for (std::size_t i = 0; i < plan.pc.size(); ++i) {
+      const auto& w = plan.pc[i];
+      const bool done = results && i < results->size() && (*results)[i].done;
+      if (!done) {
+        ++failed;
+        keepOld(input, w.phoneId, w.pcId);
+        continue;
+      }
+      if (w.kind != PcWrite::kDelete) next->push_back({w.phoneId, (*results)[i].id, {}, {}});
+    }
+    if (failed) log_.line(formatString("%d records were not written to %s.", failed, app_.name));
+    return status != kJxOk ? status : (failed ? kErrorApplication : 0);
+  }
+
+  // A write that was not made leaves the pair as the last run knew it, so the next run tries again.
+  void keepOld(const SectionInput& input, const std::string& phoneId, const std::string& pcId) {
+    for (const auto& h : input.history)
+      if ((!phoneId.empty() && h.phoneId == phoneId) || (!pcId.empty() && h.pcId == pcId))
+        asBefore_.push_back(h);
+  }
+
+  static std::optional<PhoneRecord> findPhone(const std::vector<PhoneRecord>& records,
+                                              const std::string& id) {
+    for (const auto& r : records)
+      if (r.id == id) return r;
+    return std::nullopt;
+  }
+  static std::optional<PcRecord> findPc(const std::vector<PcRecord>& records, const std::string& id) {
+    for (const auto& r : records)
+      if (r.id == id) return r;
+    return std::nullopt;
+  }
+
+  RunContext& run_;
+  const Entry& entry_;
+  const Application& app_;
+  SessionLog& log_;
+  std::unique_ptr<EngineMap> map_;
+  std::unique_ptr<PcSide> pc_;
+  std::vector<HistoryPair> asBefore_;
+};
+
+}  // namespace
+
+int translate(RunContext& run, const std::vector<Entry>& entries) {
+  SessionLog log(run.settings.sessionLog);
+  log.line("-------- Synchronization started --------");
+  int result = 0;
+  int active = 0;
+  for (const auto& entry : entries) {
+    if (entry.mode == kModeOff) continue;
+    ++active;
+    if (active == 1 && !PhoneSide::logIn()) {
+      log.line("The phone did not answer.");
+      return kErrorLogIn;
+    }
+    const Application* app = findApplication(entry.application);
+    const int r = app ? Section(run, entry, *app, log).run() : kErrorUnknownApplication;
+    if (r != 0 && result == 0) result = r;
+    if (run.settings.cancelled && *run.settings.cancelled) {
+      result = kJxCancelled;
+      break;
+    }
+  }
+  if (active == 0) result = kErrorNoEntries;
+  log.line(formatString("-------- Synchronization ended (%d) --------", result));
+  return result;
+}
+
+std::string errorText(int code) {
+  for (const auto& row : kErrorTexts)
+    if (row.code == code) return row.text;
+  return {};
+}
+
+}  // namespace tess::jxsync

@@ -1,0 +1,207 @@
+#include "run_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "contracts/jxsync.h"
+#include "contracts/kx9utils.h"
+#include "contracts/phone_connector.h"
+#include "entries.h"
+#include "idl/connector.h"
+#include "idl/data_api.h"
+#include "phone/phone_seed.h"
+#include "phone_model.h"
+#include "support/test_env.h"
+#include "tables_json.h"
+
+namespace tess::test {
+namespace {
+
+constexpr std::uint32_t kDbId = 815;
+// The ids the engine gives "Lotus Organizer 97" and its contacts in tables.vrb.
+constexpr std::int16_t kPc = 133, kPcContacts = 6;
+
+// The double's records: a JSON file of the application's own.
+class DoubleStore final : public PcStore {
+ public:
+  explicit DoubleStore(std::string path) : path_(std::move(path)) {
+    save(nlohmann::json{{"records", nlohmann::json::array()}, {"next", 1}, {"writes", 0}});
+  }
+  std::string add(const Fields& fields) override {
+    auto db = load();
+    const std::string id = "C" + std::to_string(db["next"].get<int>());
+    db["next"] = db["next"].get<int>() + 1;
+    db["records"].push_back({{"id", id}, {"fields", fields}});
+    save(db);
+    return id;
+  }
+  void change(const std::string& id, const Fields& fields) override {
+    auto db = load();
+    for (auto& r : db["records"])
+      if (r["id"] == id)
+        for (const auto& [name, value] : fields) r["fields"][name] = value;
+    save(db);
+  }
+  void remove(const std::string& id) override {
+    auto db = load();
+    auto& records = db["records"];
+    for (auto it = records.begin(); it != records.end(); ++it)
+      if ((*it)["id"] == id) {
+        records.erase(it);
+        break;
+      }
+    save(db);
+  }
+  std::map<std::string, Fields> records() override {
+    std::map<std::string, Fields> out;
+    const auto db = load();
+    for (const auto& r : db["records"]) out[r["id"].get<std::string>()] = r["fields"].get<Fields>();
+    return out;
+  }
+  int writes() override { return load().value("writes", 0); }
+  void failReading(bool fail) override {
+    auto db = load();
+    db["failRead"] = fail;
+    save(db);
+  }
+  void refuseWrites(const std::string& id) override {
+    auto db = load();
+    db["refuse"] = id.empty() ? nlohmann::json::array() : nlohmann::json::array({id});
+    save(db);
+  }
+
+ private:
+  nlohmann::json load() { return nlohmann::json::parse(readFile(path_)); }
+  void save(const nlohmann::json& db) { writeFile(path_, db.dump(2)); }
+  std::string path_;
+};
+
+// The phone's tables and the PC's contacts, with a map from the PC's list to the phone's.
+void writeTables(const std::filesystem::path& path) {
+  std::string error;
+  auto model = standins::tablesFromJson(readFile(binDir() / "phone_tables.json"), &error);
+  ASSERT_TRUE(model) << error;
+  model->applications.push_back({kPc, "Test PC", {{kPcContacts, 3, 0}}});
+  standins::TablesFieldList contacts{kPc, kPcContacts, 3, "PC contacts", {}};
+  contacts.fields = {standins::fieldDesc("Name", 'A', 21020, 1, 80, kJxFieldKey),
+                     standins::fieldDesc("First", 'A', 21035, 1, 80),
+                     standins::fieldDesc("Notes", 'A', 21250, 1, 2000, kJxFieldJoinWithLineBreak),
+                     standins::fieldDesc("Spouse", 'A', 21430, 1, 80),
+                     standins::fieldDesc("Mobile", 'A', 21540, 1, 80)};
+  const std::int16_t pcList = static_cast<std::int16_t>(model->fieldLists.size());
+  model->fieldLists.push_back(contacts);
+  // The phone's contacts are the first list: LastName 0, FirstName 1, Note 4, MobileNumber 12.
+  model->maps.push_back({pcList, 0, "PC to phone", 0, {0, 1, 4, -1, 12}, 0x80});
+  const auto bytes = standins::buildTables(*model);
+  writeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+template <typename Fn>
+Fn ordinal(HMODULE module, ::jxsync::Ordinal n) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(
+      GetProcAddress(module, reinterpret_cast<const char*>(static_cast<std::uintptr_t>(n)))));
+}
+
+}  // namespace
+
+void EngineRun::SetUp() {
+  ComTest::SetUp();
+  phoneStore_ = (testDir() / "phone.json").string();
+  RegHKCU_SetStringValue(kConnectionKey, "Port", "Emulator - Direct");
+  RegHKCU_SetStringValue(kConnectionKey, "PhoneStore", phoneStore_.c_str());
+  data_.emplace("FWNApi.dll", CLSID_FWNXlatorDataApi);
+  manager_.emplace("FWNXlator.dll", CLSID_ConnectorManager);
+  connect_.emplace("FWNXlatorConnect.dll", phone::kConnectClass);
+  ASSERT_TRUE(data_->ok() && manager_->ok() && connect_->ok());
+
+  const auto engine = testDir() / "engine";
+  std::filesystem::create_directories(engine);
+  for (const char* file : {"jxsync.dll", "JXTIF32.DLL", "JXENGMSG.DLL"})
+    std::filesystem::copy_file(binDir() / file, engine / file);
+  std::filesystem::copy_file(binDir() / "engine_plugin_double.dll", engine / "jxxorg32.fil");
+  writeTables(engine / "tables.vrb");
+  engineDir_ = engine.string();
+  resetStores();
+}
+
+void EngineRun::resetStores() {
+  std::filesystem::remove_all(std::filesystem::path(engineDir_) / "JXDATA");
+  std::filesystem::remove(phoneStore_);
+  pc_ = std::make_unique<DoubleStore>((testDir() / "pc.json").string());
+  // The phone starts empty but known.
+  phone::PhoneModel model(phoneStore_);
+  model.setIds(kDbId, 42);
+}
+
+void EngineRun::TearDown() {
+  pc_.reset();
+  ComTest::TearDown();
+}
+
+int EngineRun::synchronise(bool import) {
+  const auto data = std::filesystem::path(engineDir_) / "JXDATA";
+  std::filesystem::create_directories(data);
+  jxsync::Entry contacts;
+  contacts.sectionType = phone::kEngineContacts;
+  contacts.application = "Lotus Organizer 97";
+  contacts.dataFile = (testDir() / "pc.json").string();
+  contacts.mode = import ? jxsync::kModeImport : jxsync::kModeSynchronise;
+  writeFile(data / "entries.json", jxsync::entriesToJson({contacts}));
+  RegHKCU_SetDwordValue(kConnectionKey, "ImportFlag_Contacts", import ? 1 : 0);
+
+  const HMODULE engine = LoadLibraryA((std::filesystem::path(engineDir_) / "jxsync.dll").string().c_str());
+  EXPECT_NE(engine, nullptr);
+  if (!engine) return -1;
+  const auto init = ordinal<::jxsync::InitializeExFn>(engine, ::jxsync::kInitializeEx);
+  const auto translate = ordinal<::jxsync::TranslateFn>(engine, ::jxsync::kTranslate);
+  const auto shutDown = ordinal<::jxsync::ShutDownFn>(engine, ::jxsync::kShutDown);
+  EXPECT_EQ(init(nullptr, nullptr, "JXDATA", 0), 0);
+  const int result = translate("Korvane.log");
+  shutDown();
+  FreeLibrary(engine);
+  return result;
+}
+
+void EngineRun::forgetHistory() {
+  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(engineDir_) / "JXDATA"))
+    if (f.path().filename().string().rfind("history-", 0) == 0) std::filesystem::remove(f.path());
+}
+
+std::uint32_t EngineRun::phoneAdd(const std::map<std::uint8_t, std::string>& fields) {
+  std::map<std::uint8_t, phone::FieldValue> values;
+  for (const auto& [id, v] : fields) values[id] = phoneText(v);
+  return seedRecord(phoneStore_, kDbId, phone::kContacts, values);
+}
+
+void EngineRun::phoneChange(std::uint32_t id, std::uint8_t field, const std::string& value) {
+  phone::PhoneModel model(phoneStore_);
+  model.openSync(kDbId);
+  std::uint8_t session = 0;
+  model.openSession(phone::kContacts, true, false, &session);
+  model.putField(session, id, field, phoneText(value));
+  std::uint32_t record = 0;
+  bool compact = false;
+  model.commit(session, &record, &compact);
+  model.closeSession(session);
+  model.closeSync(std::nullopt);
+}
+
+void EngineRun::phoneRemove(std::uint32_t id) {
+  phone::PhoneModel model(phoneStore_);
+  model.openSync(kDbId);
+  std::uint8_t session = 0;
+  model.openSession(phone::kContacts, true, false, &session);
+  bool compact = false;
+  model.deleteRecord(session, id, &compact);
+  model.closeSession(session);
+  model.closeSync(std::nullopt);
+}
+
+std::size_t EngineRun::phoneCount() {
+  phone::PhoneModel model(phoneStore_);
+  return model.section(phone::kContacts).records.size();
+}
+
+}  // namespace tess::test

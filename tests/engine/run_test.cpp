@@ -1,0 +1,231 @@
+// The scenarios of a whole synchronisation, against the emulated phone and a PC application
+// behind its plug-in. Every scenario starts from one run that has put Ann Smith (from the
+// phone) and Bob Jones (from the PC) on both sides; it changes the sides, synchronises, checks
+// both stores, and synchronises once more, which must write nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "contracts/kx9utils.h"
+#include "phone_model.h"
+#include "run_fixture.h"
+#include "support/test_env.h"
+
+namespace tess::test {
+namespace {
+
+// Phone contact field ids.
+constexpr std::uint8_t kLast = 0, kFirst = 1, kNote = 4;
+constexpr std::size_t kPhoneNoteLength = 150;
+
+class Scenarios : public EngineRun {
+ public:
+  void baseline() {
+    smith = phoneAdd({{kLast, "Smith"}, {kFirst, "Ann"}});
+    jones = pc_->add({{"Name", "Jones"}, {"First", "Bob"}, {"Spouse", "Eve"}});
+    ASSERT_EQ(synchronise(), 0);
+    ASSERT_EQ(phoneCount(), 2u);
+    ASSERT_EQ(pc_->records().size(), 2u);
+    for (const auto& [id, f] : pc_->records())
+      if (f.at("Name") == "Smith") pcSmith = id;
+    phoneJones = phoneIdOf("Jones");
+  }
+
+  std::uint32_t phoneIdOf(const std::string& last) {
+    phone::PhoneModel model(phoneStore_);
+    for (const auto& [id, record] : model.section(phone::kContacts).records)
+      if (record.fields.count(kLast) && record.fields.at(kLast).data == last) return id;
+    return 0;
+  }
+
+  // The first names of the contacts with a last name, on each side.
+  std::multiset<std::string> onPhone(const std::string& last) {
+    std::multiset<std::string> names;
+    phone::PhoneModel model(phoneStore_);
+    for (const auto& [id, record] : model.section(phone::kContacts).records)
+      if (record.fields.count(kLast) && record.fields.at(kLast).data == last)
+        names.insert(record.fields.count(kFirst) ? record.fields.at(kFirst).data : "");
+    return names;
+  }
+  std::multiset<std::string> onPc(const std::string& name) {
+    std::multiset<std::string> names;
+    for (const auto& [id, f] : pc_->records())
+      if (f.count("Name") && f.at("Name") == name) names.insert(f.count("First") ? f.at("First") : "");
+    return names;
+  }
+  Fields pcRecord(const std::string& name) {
+    for (const auto& [id, f] : pc_->records())
+      if (f.count("Name") && f.at("Name") == name) return f;
+    return {};
+  }
+
+  // The phone's records and their values (not the marks that a read may change).
+  std::string phoneSnapshot() {
+    std::string out;
+    phone::PhoneModel model(phoneStore_);
+    for (const auto& [id, record] : model.section(phone::kContacts).records) {
+      out += std::to_string(id) + ":";
+      for (const auto& [field, value] : record.fields) out += " " + std::to_string(field) + "=" + value.data;
+      out += "\n";
+    }
+    return out;
+  }
+
+  std::uint32_t smith = 0, phoneJones = 0;
+  std::string jones, pcSmith;
+};
+
+using Names = std::multiset<std::string>;
+using Step = std::function<void(Scenarios&)>;
+
+struct Scenario {
+  const char* what;
+  Step change;
+  Step check;
+  bool import = false;
+};
+
+const std::string kLongNote = std::string(200, 'n');
+
+const Scenario kScenarios[] = {
+    {"adds on either side reach the other", [](Scenarios&) {},
+     [](Scenarios& s) {
+       EXPECT_EQ(s.onPhone("Jones"), Names{"Bob"});
+       EXPECT_EQ(s.onPc("Smith"), Names{"Ann"});
+     }},
+    {"changes on either side reach the other",
+     [](Scenarios& s) {
+       s.pc_->change(s.jones, {{"First", "Robert"}});
+       s.phoneChange(s.smith, kFirst, "Anne");
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.onPhone("Jones"), Names{"Robert"});
+       EXPECT_EQ(s.onPc("Smith"), Names{"Anne"});
+       EXPECT_EQ(s.pcRecord("Jones").at("Spouse"), "Eve") << "a field the phone lacks";
+     }},
+    {"deletes on either side reach the other",
+     [](Scenarios& s) {
+       s.pc_->remove(s.jones);
+       s.phoneRemove(s.smith);
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.phoneCount(), 0u);
+       EXPECT_TRUE(s.pc_->records().empty());
+     }},
+    {"equal records with a lost history are not doubled", [](Scenarios& s) { s.forgetHistory(); },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.phoneCount(), 2u);
+       EXPECT_EQ(s.pc_->records().size(), 2u);
+     }},
+    {"equal records without any history are not doubled",
+     [](Scenarios& s) {
+       s.forgetHistory();
+       s.phoneAdd({{kLast, "Brown"}, {kFirst, "Cid"}});
+       s.pc_->add({{"Name", "Brown"}, {"First", "Cid"}});
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.onPhone("Brown"), Names{"Cid"});
+       EXPECT_EQ(s.onPc("Brown"), Names{"Cid"});
+     }},
+    {"a record changed on both sides is kept in both versions",
+     [](Scenarios& s) {
+       s.phoneChange(s.smith, kFirst, "Anne");
+       s.pc_->change(s.pcSmith, {{"First", "Annie"}});
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.onPhone("Smith"), (Names{"Anne", "Annie"}));
+       EXPECT_EQ(s.onPc("Smith"), (Names{"Anne", "Annie"}));
+     }},
+    {"a change on the phone wins over a delete on the PC",
+     [](Scenarios& s) {
+       s.phoneChange(s.smith, kFirst, "Anne");
+       s.pc_->remove(s.pcSmith);
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.onPhone("Smith"), Names{"Anne"});
+       EXPECT_EQ(s.onPc("Smith"), Names{"Anne"});
+     }},
+    {"a change on the PC wins over a delete on the phone",
+     [](Scenarios& s) {
+       s.pc_->change(s.jones, {{"First", "Robert"}});
+       s.phoneRemove(s.phoneJones);
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.onPhone("Jones"), Names{"Robert"});
+       EXPECT_EQ(s.onPc("Jones"), Names{"Robert"});
+     }},
+    {"a value cut for the phone never flows back over the PC's",
+     [](Scenarios& s) {
+       s.pc_->change(s.jones, {{"Notes", kLongNote}});
+     },
+     [](Scenarios& s) {
+       phone::PhoneModel model(s.phoneStore_);
+       EXPECT_EQ(model.section(phone::kContacts).records.at(s.phoneJones).fields.at(kNote).data,
+                 kLongNote.substr(0, kPhoneNoteLength));
+       // A change on the phone afterwards leaves the PC's full note and its other fields alone.
+       s.phoneChange(s.phoneJones, kFirst, "Robert");
+       ASSERT_EQ(s.synchronise(), 0);
+       const Fields jones = s.pcRecord("Jones");
+       EXPECT_EQ(jones.at("First"), "Robert");
+       EXPECT_EQ(jones.at("Notes"), kLongNote);
+       EXPECT_EQ(jones.at("Spouse"), "Eve");
+     }},
+    {"import replaces the phone's section",
+     [](Scenarios& s) {
+       s.pc_->add({{"Name", "Brown"}, {"First", "Cid"}});
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.phoneCount(), 3u);
+       EXPECT_EQ(s.onPhone("Brown"), Names{"Cid"});
+       EXPECT_EQ(s.onPhone("Smith"), Names{"Ann"});
+       EXPECT_EQ(s.pc_->records().size(), 3u);
+     },
+     true},
+};
+
+TEST_F(Scenarios, BringBothStoresIntoStep) {
+  for (const auto& scenario : kScenarios) {
+    SCOPED_TRACE(scenario.what);
+    resetStores();
+    baseline();
+    if (HasFatalFailure()) return;
+    scenario.change(*this);
+    ASSERT_EQ(synchronise(scenario.import), 0);
+    scenario.check(*this);
+
+    const int writes = pc_->writes();
+    const std::string phone = phoneSnapshot();
+    ASSERT_EQ(synchronise(), 0);
+    EXPECT_EQ(pc_->writes(), writes) << "the second run wrote to the PC";
+    EXPECT_EQ(phoneSnapshot(), phone) << "the second run wrote to the phone";
+  }
+}
+
+TEST_F(Scenarios, ASideThatFailedToReadIsNeverTakenAsDeleted) {
+  baseline();
+  pc_->failReading(true);
+  EXPECT_NE(synchronise(), 0);
+  EXPECT_EQ(phoneCount(), 2u);
+  pc_->failReading(false);
+  ASSERT_EQ(synchronise(), 0);
+  EXPECT_EQ(phoneCount(), 2u);
+  EXPECT_EQ(pc_->records().size(), 2u);
+}
+
+TEST_F(Scenarios, HistoryAdvancesOnlyForAcceptedWrites) {
+  baseline();
+  phoneChange(smith, kFirst, "Anne");
+  pc_->refuseWrites(pcSmith);
+  EXPECT_NE(synchronise(), 0);
+  EXPECT_EQ(onPc("Smith"), Names{"Ann"});
+  // Refused once, the change is tried again by the next run.
+  pc_->refuseWrites("");
+  ASSERT_EQ(synchronise(), 0);
+  EXPECT_EQ(onPc("Smith"), Names{"Anne"});
+  EXPECT_EQ(onPhone("Smith"), Names{"Anne"});
+}
+
+}  // namespace
+}  // namespace tess::test
