@@ -325,7 +325,8 @@ JXStatus C_LotusNotes_Xlate::GetRepeat(JXRepeatRule* rule) {
   if (noCurrentNote_ || !access_.HasItem("AppointmentType")) return kJxOk;
   const char* type = nullptr;
   const JXStatus read = access_.GetField("AppointmentType", &type, kLetterNumber, 0);
-  if (read == kJxOk && type[0] == '2') return access_.GetDurationRepeat(&rule->basic);
+  // An all-day entry without "Duration" keeps the rule as it is: the read's result stands.
+  if (read == kJxOk && type[0] == '2') access_.GetDurationRepeat(&rule->basic);
   return read;
 }
 
