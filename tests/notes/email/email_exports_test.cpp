@@ -13,6 +13,7 @@
 #include "../../organizer/plugin_harness.h"
 #include "../translator/notes_session_fixture.h"
 #include "base/bounded_text.h"
+#include "base/profile_file.h"
 #include "contracts/jx_profile.h"
 
 namespace tess::test {
@@ -340,6 +341,81 @@ TEST_F(MailThroughExports, MailWrittenToTheOutboxIsSentAndAReceiptIsAnswered) {
   ASSERT_NE(receipt, box.end());
   EXPECT_EQ((*receipt)["IntendedRecipient"], kUser);
   EXPECT_EQ((*receipt)["Recipients"], "CN=Jane Doe/O=Acme");
+}
+
+// The plug-in beside the server switch: the mail file and its mail box are the server's, the
+// unread marks the canonical user's, and mail leaves in the owner's name.
+class MailBesideTheServerSwitch : public MailThroughExports {
+ protected:
+  void SetUp() override {
+    NotesPluginSession::SetUp();
+    std::filesystem::create_directories(serverFolder());
+    std::filesystem::copy_file(binDir() / "jxx_LNts.fil", pluginFile());
+    writeFile(serverFolder() / "Calverd.dll", "");
+    ProfileFile((serverFolder() / "jxoptcfg.cfg").string())
+        .write("Lotus_Notes", "Password", "0011223344556677");
+    for (const auto& [key, value] : {std::pair{"ServerName", "Hub"},
+                                     {"UserName", "John Smith"},
+                                     {"CanonicalName", kUser},
+                                     {"PublicAddressBook", "names.nsf"},
+                                     {"MailFile", "mail\\jsmith.nsf"},
+                                     {"Owner", kOwner}})
+      config().write("Settings", key, value);
+    writeMail(mailFile());
+  }
+  static std::filesystem::path serverFolder() { return testDir() / "server"; }
+  std::filesystem::path mailFile() const override {
+    return notesDir() / "servers" / "Hub" / "mail" / "jsmith.nsf";
+  }
+  std::filesystem::path mailBoxFile() const override { return notesDir() / "servers" / "Hub" / "mail.box"; }
+  std::filesystem::path pluginFile() const override { return serverFolder() / "jxx_LNts.fil"; }
+
+  static constexpr char kOwner[] = "CN=Mail Owner/O=Acme";
+};
+
+TEST_F(MailBesideTheServerSwitch, MailIsListedFiledSentAndReceiptedOnTheServer) {
+  const std::int32_t stamp = firstSynchronisation();
+  withDatabase(mailFile(), [](LNDatabase& db) {
+    LNNoteArray list;
+    db.GetUnreadList(kUser, &list);
+    list.Remove(24);
+    ASSERT_EQ(db.SetUnreadList(kUser, list), LNNOERROR);
+  });
+  {
+    auto run = session(stamp);
+    auto mail = exported(*run);
+    EXPECT_EQ(mail.size(), 1u);
+    EXPECT_EQ(mail["two"]["MessageRead"], "1");
+    ASSERT_EQ(
+        imported(
+            *run,
+            {{harness::kChange,
+              {{"_UniqueID", "00AB00CD112233440000000000000014"},
+               {"Subject", "one"},
+               {"_FolderGroup", kProjectsGroup}}},
+             {harness::kAdd,
+              {{"Subject", "hello"}, {"SendTo", "Jane Doe <jd@acme.com>"}, {"_FolderGroup", kOutboxGroup}}},
+             {harness::kChange,
+              {{"_UniqueID", "00AB00CD11223344000000000000001C"},
+               {"Subject", "three"},
+               {"ReturnReceipt", "1"},
+               {"_FolderGroup", kInboxGroup}}}}),
+        kJxOk)
+        << error1;
+  }
+  EXPECT_EQ(entriesOf(kProjects), (std::vector<NOTEID>{20, 36}));
+  EXPECT_FALSE(std::filesystem::exists(notesDir() / "mail.box"));
+  auto box = mailBox();
+  ASSERT_EQ(box.size(), 2u);
+  const auto sent = std::find_if(box.begin(), box.end(), [](auto& d) { return d["Subject"] == "hello"; });
+  ASSERT_NE(sent, box.end());
+  EXPECT_NE((*sent)["Recipients"].find("jd@acme.com"), std::string::npos) << (*sent)["Recipients"];
+  EXPECT_EQ((*sent)["From"].rfind(kOwner, 0), 0u) << (*sent)["From"];
+  const auto receipt =
+      std::find_if(box.begin(), box.end(), [](auto& d) { return d["Form"] == "Return Receipt"; });
+  ASSERT_NE(receipt, box.end());
+  EXPECT_EQ((*receipt)["Recipients"], "CN=Jane Doe/O=Acme");
+  EXPECT_EQ((*receipt)["IntendedRecipient"], kOwner);
 }
 
 }  // namespace
