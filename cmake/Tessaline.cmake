@@ -28,12 +28,13 @@ function(tess_library name kind)
   add_library(${name} ${kind} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tess_options PUBLIC ${ARG_LIBS})
   if(ARG_DEF)
+    get_filename_component(ARG_DEF ${ARG_DEF} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     target_sources(${name} PRIVATE ${ARG_DEF})
     set_target_properties(${name} PROPERTIES PREFIX "")
     # The export table is a contract: it must match the .def file exactly, in both widths.
     add_custom_command(TARGET ${name} POST_BUILD
                        COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-exports.sh ${CMAKE_OBJDUMP} $<TARGET_FILE:${name}>
-                               ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DEF}
+                               ${ARG_DEF}
                        VERBATIM)
   endif()
 endfunction()

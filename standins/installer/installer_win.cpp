@@ -1,17 +1,22 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "base/handles.h"
 #include "base/proc_address.h"
+#include "base/replace_file.h"
 #include "contracts/kx9utils.h"
 #include "contracts/uninstall.h"
 #include "installer.h"
 #include "registration.h"
 #include "sample_data.h"
+#include "tables_json.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +25,11 @@ namespace {
 
 // What an installation holds, each copied when the source has it.
 constexpr std::array kProductFiles = {
-    "TV4Korvane.exe", "KX9Utils.dll",     "Linkora.dll",          "Tarnwick.dll",         "KX9DBAccess.dll",
-    "FWNApi.dll",     "FWNXlator.dll",    "FWNXlatorConnect.dll", "FWNXlatorOptions.dll", "FWNRegDLL.dll",
-    "Uninstall.dll",  "orgapi32.dll",     "jxxorg32res.dll",      "jxxorg32.fil",         "jxx_LNts.fil",
-    "Notewell.dll",   "jxsync.dll",       "JXTIF32.dll",          "tables.vrb",           "or4_file.jx",
-    "orgfil32.jx",    "tess-install.exe",
+    "TV4Korvane.exe", "KX9Utils.dll",  "Linkora.dll",          "Tarnwick.dll",         "KX9DBAccess.dll",
+    "FWNApi.dll",     "FWNXlator.dll", "FWNXlatorConnect.dll", "FWNXlatorOptions.dll", "FWNRegDLL.dll",
+    "Uninstall.dll",  "orgapi32.dll",  "jxxorg32res.dll",      "jxxorg32.dll",         "jxx_LNts.fil",
+    "Notewell.dll",   "jxsync.dll",    "JXTIF32.dll",          "tables.vrb",           "or4_file.jx",
+    "orgfil32.jx",    "JXENGMSG.DLL",  "tess-install.exe",
 };
 
 // Registered in the order the front end's own registration uses.
@@ -46,6 +51,40 @@ fs::path ownFolder() {
     }
     path.resize(path.size() * 2);
   }
+}
+
+// The build carries the engine's table database as readable descriptions, one an application,
+// in the order of their ids; the installation makes the database from those that are there.
+constexpr const char kTablesFile[] = "tables.vrb";
+constexpr std::array kTableDescriptions = {"phone_tables.json", "organizer_tables.json", "notes_tables.json"};
+
+bool writeTableDatabase(const fs::path& source, const fs::path& database, std::ostream& log) {
+  standins::TablesModel model;
+  bool any = false;
+  for (const char* name : kTableDescriptions) {
+    std::ifstream in(source / name, std::ios::binary);
+    if (!in) continue;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto part = standins::tablesFromJson(text, &error);
+    if (!part) {
+      log << name << ": " << error << "\n";
+      return false;
+    }
+    standins::mergeTables(model, *part);
+    any = true;
+  }
+  if (!any) {
+    log << "neither " << kTablesFile << " nor its descriptions are in " << source.string() << "\n";
+    return false;
+  }
+  const auto bytes = standins::buildTables(model);
+  if (const auto error = replaceFileWhole(
+          database, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    log << "cannot write " << database.string() << ": " << error.message() << "\n";
+    return false;
+  }
+  return true;
 }
 
 // Copies every product file that the source holds; returns the names copied.
@@ -74,6 +113,10 @@ std::optional<std::vector<std::string>> copyProduct(const fs::path& source, cons
   if (copied.empty()) {
     log << "no product files in " << source.string() << "\n";
     return std::nullopt;
+  }
+  if (std::find(copied.begin(), copied.end(), kTablesFile) == copied.end()) {
+    if (!writeTableDatabase(source, target / kTablesFile, log)) return std::nullopt;
+    copied.push_back(kTablesFile);
   }
   return copied;
 }

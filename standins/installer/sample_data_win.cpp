@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "base/handles.h"
+#include "contracts/kx9utils.h"
 #include "contracts/organizer_fields.h"
 #include "contracts/orgapi.h"
+#include "entries.h"
 #include "org_store.h"
 #include "phone_model.h"
 
@@ -241,6 +243,46 @@ bool alreadyThere(const fs::path& path) {
   return fs::exists(path, error) || error;  // what cannot be looked at is not overwritten either
 }
 
+// ---- the engine and the port ----
+
+// Every section of the sample phone synchronised with the sample Organizer file.
+std::string sampleEntries(const fs::path& organizerFile) {
+  auto entries = jxsync::defaultEntries();
+  for (auto& entry : entries) {
+    entry.application = jxsync::kApplications[0].name;
+    entry.dataFile = organizerFile.string();
+    entry.mode = jxsync::kModeSynchronise;
+  }
+  return jxsync::entriesToJson(entries);
+}
+
+// The connection settings that name the port and the emulated phone's store, and the port's
+// value for the emulated phone's records.
+constexpr const char kPortValue[] = "Port";
+constexpr const char kPhoneStoreValue[] = "PhoneStore";
+constexpr const char kEmulatorDirect[] = "Emulator - Direct";
+
+// Sets a connection setting that is not set yet; one that the user has chosen is kept.
+bool setUnlessChosen(HKEY key, const char* name, const std::string& value) {
+  DWORD size = 0;
+  if (RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 1) return true;
+  return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                        static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+}
+
+// The sample phone is the emulated one, with the sample store.
+bool chooseEmulatedPhone(const fs::path& store, std::ostream& log) {
+  UniqueRegKey key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kConnectionKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                      nullptr, key.put(), nullptr) != ERROR_SUCCESS ||
+      !setUnlessChosen(key.get(), kPortValue, kEmulatorDirect) ||
+      !setUnlessChosen(key.get(), kPhoneStoreValue, store.string())) {
+    log << "cannot choose the emulated phone in the connection settings\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool addSampleData(const fs::path& target, const fs::path& templates, std::ostream& log) {
@@ -268,6 +310,14 @@ bool addSampleData(const fs::path& target, const fs::path& templates, std::ostre
     log << "cannot write the sample Organizer file " << organizerFile.string() << "\n";
     all = false;
   }
+  const fs::path engineFolder = target / kEngineFolderName;
+  const fs::path entries = engineFolder / kEngineEntriesName;
+  fs::create_directories(engineFolder, error);
+  if (!alreadyThere(entries) && (error || !writeNewFile(entries, sampleEntries(organizerFile)))) {
+    log << "cannot write the sample engine entries " << entries.string() << "\n";
+    all = false;
+  }
+  if (!chooseEmulatedPhone(store, log)) all = false;
   log << "sample data in " << folder.string()
       << "; the emulated phone reads it with TESS_PHONE_CONFIG=" << settings.string() << "\n";
   return all;

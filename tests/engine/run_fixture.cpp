@@ -24,7 +24,7 @@ constexpr std::uint32_t kDbId = 815;
 constexpr std::int16_t kPc = 133, kPcContacts = 6;
 
 // The double's records: a JSON file of the application's own.
-class DoubleStore final : public PcStore {
+class DoubleStore final : public PcStore, public DoubleSwitches {
  public:
   explicit DoubleStore(std::string path) : path_(std::move(path)) {
     save(nlohmann::json{{"records", nlohmann::json::array()}, {"next", 1}, {"writes", 0}});
@@ -60,7 +60,7 @@ class DoubleStore final : public PcStore {
     for (const auto& r : db["records"]) out[r["id"].get<std::string>()] = r["fields"].get<Fields>();
     return out;
   }
-  int writes() override { return load().value("writes", 0); }
+  std::string snapshot() override { return readFile(path_); }
   void failReading(bool fail) override {
     auto db = load();
     db["failRead"] = fail;
@@ -77,6 +77,91 @@ class DoubleStore final : public PcStore {
   void save(const nlohmann::json& db) { writeFile(path_, db.dump(2)); }
   std::string path_;
 };
+
+// An Organizer file of the library stand-in: its Address section, edited as the readable
+// JSON it is, with the scenarios' field names taken to Organizer's.
+class OrganizerStore final : public PcStore {
+ public:
+  explicit OrganizerStore(std::string path) : path_(std::move(path)) {
+    std::filesystem::copy_file(binDir() / "orgfil32.jx", path_,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  std::string add(const Fields& fields) override {
+    auto db = load();
+    const std::uint32_t id = db["nextRecordId"];
+    db["nextRecordId"] = id + 1;
+    nlohmann::json record = {{"id", id}, {"__UniqID", {id, db["fileId"]}}};
+    for (const auto& [name, value] : fields) record[organizerName(name)] = value;
+    address(db).push_back(record);
+    save(db);
+    return std::to_string(id);
+  }
+  void change(const std::string& id, const Fields& fields) override {
+    auto db = load();
+    for (auto& r : address(db))
+      if (std::to_string(r["id"].get<std::uint32_t>()) == id)
+        for (const auto& [name, value] : fields) r[organizerName(name)] = value;
+    save(db);
+  }
+  void remove(const std::string& id) override {
+    auto db = load();
+    auto& records = address(db);
+    for (auto it = records.begin(); it != records.end(); ++it)
+      if (std::to_string((*it)["id"].get<std::uint32_t>()) == id) {
+        records.erase(it);
+        break;
+      }
+    save(db);
+  }
+  std::map<std::string, Fields> records() override {
+    auto db = load();
+    std::map<std::string, Fields> out;
+    for (const auto& r : address(db)) {
+      Fields f;
+      for (const auto& [ours, theirs] : kNames)
+        if (r.contains(theirs)) f[ours] = r[theirs].get<std::string>();
+      out[std::to_string(r["id"].get<std::uint32_t>())] = f;
+    }
+    return out;
+  }
+  std::string snapshot() override {
+    auto db = load();
+    return address(db).dump();
+  }
+
+ private:
+  static constexpr std::pair<const char*, const char*> kNames[] = {{"Name", "Last Name"},
+                                                                   {"First", "First Name"},
+                                                                   {"Notes", "Notes"},
+                                                                   {"Spouse", "Spouse"},
+                                                                   {"Mobile", "Mobile"}};
+  static std::string organizerName(const std::string& ours) {
+    for (const auto& [o, theirs] : kNames)
+      if (ours == o) return theirs;
+    return ours;
+  }
+  static nlohmann::json& address(nlohmann::json& db) {
+    for (auto& section : db["sections"])
+      if (section["name"] == "Address") return section["records"];
+    throw std::runtime_error("no Address section");
+  }
+  nlohmann::json load() { return nlohmann::json::parse(readFile(path_)); }
+  void save(const nlohmann::json& db) { writeFile(path_, db.dump(1)); }
+  std::string path_;
+};
+
+// The phone's and Organizer's field lists, as the product's tables.vrb holds them.
+void writeOrganizerTables(const std::filesystem::path& path) {
+  standins::TablesModel model;
+  for (const char* part : {"phone_tables.json", "organizer_tables.json"}) {
+    std::string error;
+    const auto m = standins::tablesFromJson(readFile(binDir() / part), &error);
+    ASSERT_TRUE(m) << error;
+    standins::mergeTables(model, *m);
+  }
+  const auto bytes = standins::buildTables(model);
+  writeFile(path, std::string(bytes.begin(), bytes.end()));
+}
 
 // The phone's tables and the PC's contacts, with a map from the PC's list to the phone's.
 void writeTables(const std::filesystem::path& path) {
@@ -120,8 +205,14 @@ void EngineRun::SetUp() {
   std::filesystem::create_directories(engine);
   for (const char* file : {"jxsync.dll", "JXTIF32.DLL", "JXENGMSG.DLL"})
     std::filesystem::copy_file(binDir() / file, engine / file);
-  std::filesystem::copy_file(binDir() / "engine_plugin_double.dll", engine / "jxxorg32.fil");
-  writeTables(engine / "tables.vrb");
+  if (organizer) {
+    for (const char* file : {"jxxorg32.dll", "jxxorg32res.dll", "orgapi32.dll", "or4_file.jx", "orgfil32.jx"})
+      std::filesystem::copy_file(binDir() / file, engine / file);
+    writeOrganizerTables(engine / "tables.vrb");
+  } else {
+    std::filesystem::copy_file(binDir() / "engine_plugin_double.dll", engine / "jxxorg32.fil");
+    writeTables(engine / "tables.vrb");
+  }
   engineDir_ = engine.string();
   resetStores();
 }
@@ -129,7 +220,15 @@ void EngineRun::SetUp() {
 void EngineRun::resetStores() {
   std::filesystem::remove_all(std::filesystem::path(engineDir_) / "JXDATA");
   std::filesystem::remove(phoneStore_);
-  pc_ = std::make_unique<DoubleStore>((testDir() / "pc.json").string());
+  pc_.reset();
+  double_ = nullptr;
+  if (organizer) {
+    pc_ = std::make_unique<OrganizerStore>((testDir() / "pc.json").string());
+  } else {
+    auto store = std::make_unique<DoubleStore>((testDir() / "pc.json").string());
+    double_ = store.get();
+    pc_ = std::move(store);
+  }
   // The phone starts empty but known.
   phone::PhoneModel model(phoneStore_);
   model.setIds(kDbId, 42);
@@ -137,19 +236,37 @@ void EngineRun::resetStores() {
 
 void EngineRun::TearDown() {
   pc_.reset();
+  double_ = nullptr;
   ComTest::TearDown();
 }
 
 int EngineRun::synchronise(bool import) {
-  const auto data = std::filesystem::path(engineDir_) / "JXDATA";
-  std::filesystem::create_directories(data);
+  RegHKCU_SetDwordValue(kConnectionKey, "ImportFlag_Contacts", import ? 1 : 0);
   jxsync::Entry contacts;
   contacts.sectionType = phone::kEngineContacts;
-  contacts.application = "Lotus Organizer 97";
-  contacts.dataFile = (testDir() / "pc.json").string();
   contacts.mode = import ? jxsync::kModeImport : jxsync::kModeSynchronise;
-  writeFile(data / "entries.json", jxsync::entriesToJson({contacts}));
-  RegHKCU_SetDwordValue(kConnectionKey, "ImportFlag_Contacts", import ? 1 : 0);
+  return run({contacts});
+}
+
+int EngineRun::synchronise(const std::vector<std::int16_t>& sections) {
+  std::vector<jxsync::Entry> entries;
+  for (const auto type : sections) {
+    jxsync::Entry e;
+    e.sectionType = type;
+    e.mode = jxsync::kModeSynchronise;
+    entries.push_back(e);
+  }
+  return run(entries);
+}
+
+int EngineRun::run(std::vector<jxsync::Entry> entries) {
+  const auto data = std::filesystem::path(engineDir_) / "JXDATA";
+  std::filesystem::create_directories(data);
+  for (auto& e : entries) {
+    e.application = "Lotus Organizer 97";
+    e.dataFile = (testDir() / "pc.json").string();
+  }
+  writeFile(data / "entries.json", jxsync::entriesToJson(entries));
 
   const HMODULE engine = LoadLibraryA((std::filesystem::path(engineDir_) / "jxsync.dll").string().c_str());
   EXPECT_NE(engine, nullptr);
@@ -167,6 +284,10 @@ int EngineRun::synchronise(bool import) {
 void EngineRun::forgetHistory() {
   for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(engineDir_) / "JXDATA"))
     if (f.path().filename().string().rfind("history-", 0) == 0) std::filesystem::remove(f.path());
+}
+
+std::uint32_t EngineRun::phoneAdd(int recordClass, const std::map<std::uint8_t, phone::FieldValue>& fields) {
+  return seedRecord(phoneStore_, kDbId, static_cast<phone::RecordClass>(recordClass), fields);
 }
 
 std::uint32_t EngineRun::phoneAdd(const std::map<std::uint8_t, std::string>& fields) {

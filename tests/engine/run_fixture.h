@@ -9,8 +9,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "entries.h"
 #include "phone/connector/com_fixture.h"
+#include "phone_model.h"
 #include "reconcile.h"
 
 namespace tess::test {
@@ -25,23 +28,38 @@ class PcStore {
   virtual void change(const std::string& id, const Fields& fields) = 0;
   virtual void remove(const std::string& id) = 0;
   virtual std::map<std::string, Fields> records() = 0;
-  virtual int writes() = 0;  // records the plug-in has written so far
+  // What the application holds, as text that changes with any write the plug-in makes.
+  virtual std::string snapshot() = 0;
+};
+
+// The double's own switches.
+class DoubleSwitches {
+ public:
+  virtual ~DoubleSwitches() = default;
   virtual void failReading(bool fail) = 0;
   virtual void refuseWrites(const std::string& id) = 0;  // empty: accept every write
 };
 
+// The PC side is the plug-in double, or with `organizer` set the built jxxorg32.dll over the
+// Organizer file library stand-in, with the field lists of both in tables.vrb and the map that
+// the table database derives between them.
 class EngineRun : public ComTest {
  public:
+  bool organizer = false;
+
   void SetUp() override;
   void TearDown() override;
 
   // One synchronisation of contacts; the engine's result.
   int synchronise(bool import = false);
+  // One synchronisation of the given phone sections (engine record types) with the PC's file.
+  int synchronise(const std::vector<std::int16_t>& sections);
   void forgetHistory();
   // Both stores empty and no history, as before a first run.
   void resetStores();
 
   std::uint32_t phoneAdd(const std::map<std::uint8_t, std::string>& fields);
+  std::uint32_t phoneAdd(int recordClass, const std::map<std::uint8_t, phone::FieldValue>& fields);
   void phoneChange(std::uint32_t id, std::uint8_t field, const std::string& text);
   void phoneRemove(std::uint32_t id);
   std::size_t phoneCount();
@@ -49,8 +67,10 @@ class EngineRun : public ComTest {
   std::string engineDir_;
   std::string phoneStore_;
   std::unique_ptr<PcStore> pc_;
+  DoubleSwitches* double_ = nullptr;  // the double's switches, null for Organizer
 
  private:
+  int run(std::vector<jxsync::Entry> entries);
   std::optional<RegisteredClass> data_, manager_, connect_;
 };
 

@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "contracts/kx9utils.h"
+#include "contracts/phone_connector.h"
+#include "phone/phone_seed.h"
 #include "phone_model.h"
 #include "run_fixture.h"
 #include "support/test_env.h"
@@ -185,7 +188,16 @@ const Scenario kScenarios[] = {
      true},
 };
 
-TEST_F(Scenarios, BringBothStoresIntoStep) {
+// The table runs against each plug-in: the double, and Organizer's.
+class EveryPlugIn : public Scenarios, public ::testing::WithParamInterface<bool> {
+ public:
+  void SetUp() override {
+    organizer = GetParam();
+    Scenarios::SetUp();
+  }
+};
+
+TEST_P(EveryPlugIn, BringBothStoresIntoStep) {
   for (const auto& scenario : kScenarios) {
     SCOPED_TRACE(scenario.what);
     resetStores();
@@ -195,20 +207,23 @@ TEST_F(Scenarios, BringBothStoresIntoStep) {
     ASSERT_EQ(synchronise(scenario.import), 0);
     scenario.check(*this);
 
-    const int writes = pc_->writes();
+    const std::string pc = pc_->snapshot();
     const std::string phone = phoneSnapshot();
     ASSERT_EQ(synchronise(), 0);
-    EXPECT_EQ(pc_->writes(), writes) << "the second run wrote to the PC";
+    EXPECT_EQ(pc_->snapshot(), pc) << "the second run wrote to the PC";
     EXPECT_EQ(phoneSnapshot(), phone) << "the second run wrote to the phone";
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(PlugIns, EveryPlugIn, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Organizer" : "Double"; });
+
 TEST_F(Scenarios, ASideThatFailedToReadIsNeverTakenAsDeleted) {
   baseline();
-  pc_->failReading(true);
+  double_->failReading(true);
   EXPECT_NE(synchronise(), 0);
   EXPECT_EQ(phoneCount(), 2u);
-  pc_->failReading(false);
+  double_->failReading(false);
   ASSERT_EQ(synchronise(), 0);
   EXPECT_EQ(phoneCount(), 2u);
   EXPECT_EQ(pc_->records().size(), 2u);
@@ -217,14 +232,75 @@ TEST_F(Scenarios, ASideThatFailedToReadIsNeverTakenAsDeleted) {
 TEST_F(Scenarios, HistoryAdvancesOnlyForAcceptedWrites) {
   baseline();
   phoneChange(smith, kFirst, "Anne");
-  pc_->refuseWrites(pcSmith);
+  double_->refuseWrites(pcSmith);
   EXPECT_NE(synchronise(), 0);
   EXPECT_EQ(onPc("Smith"), Names{"Ann"});
   // Refused once, the change is tried again by the next run.
-  pc_->refuseWrites("");
+  double_->refuseWrites("");
   ASSERT_EQ(synchronise(), 0);
   EXPECT_EQ(onPc("Smith"), Names{"Anne"});
   EXPECT_EQ(onPhone("Smith"), Names{"Anne"});
+}
+
+}  // namespace
+}  // namespace tess::test
+
+namespace tess::test {
+namespace {
+
+// To-dos and appointments between the phone and Organizer's To Do and Calendar sections.
+class OrganizerSections : public EngineRun {
+ public:
+  void SetUp() override {
+    organizer = true;
+    EngineRun::SetUp();
+  }
+  nlohmann::json section(const std::string& name) {
+    const auto file = nlohmann::json::parse(readFile(testDir() / "pc.json"));
+    for (const auto& s : file["sections"])
+      if (s["name"] == name) return s["records"];
+    return nlohmann::json::array();
+  }
+  void renameFirst(const std::string& sectionName, const std::string& subject) {
+    auto file = nlohmann::json::parse(readFile(testDir() / "pc.json"));
+    for (auto& s : file["sections"])
+      if (s["name"] == sectionName) s["records"][0]["Description"] = subject;
+    writeFile(testDir() / "pc.json", file.dump(1));
+  }
+  std::string phoneText(phone::RecordClass cls, std::uint8_t field) {
+    phone::PhoneModel model(phoneStore_);
+    const auto& records = model.section(cls).records;
+    return records.empty() || !records.begin()->second.fields.count(field)
+               ? std::string()
+               : records.begin()->second.fields.at(field).data;
+  }
+};
+
+constexpr std::uint8_t kToDoSubject = 4, kToDoDue = 0, kAppointmentDate = 0, kAppointmentSubject = 5;
+constexpr std::uint32_t kMay1 = (2026u << 16) | (5u << 8) | 1u;
+
+TEST_F(OrganizerSections, ToDosAndAppointmentsGoBothWaysOnce) {
+  phoneAdd(phone::kToDos, {{kToDoSubject, tess::test::phoneText("Call Ann")},
+                           {kToDoDue, phoneNumber(phone::FieldValue::kDate, kMay1)}});
+  phoneAdd(phone::kAppointments, {{kAppointmentSubject, tess::test::phoneText("Dentist")},
+                                  {kAppointmentDate, phoneNumber(phone::FieldValue::kDate, kMay1)}});
+  const std::vector<std::int16_t> sections{phone::kEngineToDos, phone::kEngineAppointments};
+  ASSERT_EQ(synchronise(sections), 0);
+  ASSERT_EQ(section("To Do").size(), 1u);
+  EXPECT_EQ(section("To Do")[0].value("Description", ""), "Call Ann");
+  ASSERT_EQ(section("Calendar").size(), 1u);
+  EXPECT_EQ(section("Calendar")[0].value("Description", ""), "Dentist");
+
+  const std::string organizerBefore = readFile(testDir() / "pc.json");
+  ASSERT_EQ(synchronise(sections), 0);
+  EXPECT_EQ(readFile(testDir() / "pc.json"), organizerBefore) << "the second run wrote to Organizer";
+  EXPECT_EQ(phone::PhoneModel(phoneStore_).section(phone::kToDos).records.size(), 1u);
+
+  renameFirst("To Do", "Call Anne");
+  renameFirst("Calendar", "Dentist at ten");
+  ASSERT_EQ(synchronise(sections), 0) << readFile(testDir() / "engine" / "JXDATA" / "Korvane.log");
+  EXPECT_EQ(phoneText(phone::kToDos, kToDoSubject), "Call Anne");
+  EXPECT_EQ(phoneText(phone::kAppointments, kAppointmentSubject), "Dentist at ten");
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ JXStatus __stdcall StandinJXTIFPutRecord(JXEnvContext*) {
   if (inPlace) {
     e.records[static_cast<std::size_t>(e.cursor)].fields = e.pending;
   } else {
-    e.records.push_back({e.pending});
+    e.records.push_back({e.pending, e.putOutcome});
   }
   e.log(inPlace ? "Sanitised" : "PutRecord");
   e.pending.clear();

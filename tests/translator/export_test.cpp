@@ -285,3 +285,36 @@ TEST(Export, AReconcilingExportReadsTheApplicationOnlyWhenItsSourceAsksToBeRead)
     EXPECT_EQ(world().engine.records.size(), readInReconcile ? 1u : 0u) << readInReconcile;
   }
 }
+
+TEST(Export, TheTranslatorFindsItsFoldersByTheContextsSwitches) {
+  TestRun run;
+  world().app.reportPaths = true;
+  world().app.records = {appRecord("a1", 1, "Dentist")};
+  run.ctx().firstAppId = 11;
+  run.ctx().secondAppId = 22;
+  run.ctx().firstSectionId = 1;
+  run.ctx().secondSectionId = 2;
+  const std::string work = testDir().string() + "\\";
+  const std::string name(run.ctx().translatorName);
+  ASSERT_EQ(run.run(), kJxOk);
+  EXPECT_TRUE(world().app.called("ConfigDir " + work));
+  EXPECT_TRUE(world().app.called("DataDir " + work + name + "\\"));
+  EXPECT_TRUE(world().app.called("History " + work + "jxsync.psf 22 2"))
+      << "an export in mode 20: the second side";
+  EXPECT_TRUE(world().app.called("Config " + work + "MEMO.CFG"));
+
+  // With the translator's .CFG folder, named as the disk has it.
+  TestRun inFolder;
+  world().app.reportPaths = true;
+  world().app.records = {appRecord("a1", 1, "Dentist")};
+  inFolder.ctx().tablesInConfigDir = 1;
+  inFolder.ctx().transferMode = kJxTransferExport10;
+  inFolder.ctx().firstAppId = 11;
+  inFolder.ctx().firstSectionId = 1;
+  const std::string onDisk = "Run" + name.substr(3) + ".cfg";
+  CreateDirectoryA((work + onDisk).c_str(), nullptr);
+  ASSERT_EQ(inFolder.run(), kJxOk);
+  EXPECT_TRUE(world().app.called("ConfigDir " + work + onDisk + "\\"));
+  EXPECT_TRUE(world().app.called("History " + work + onDisk + "\\jxsync.psf 11 1"))
+      << "mode 10: the first side";
+}

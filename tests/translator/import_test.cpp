@@ -257,3 +257,32 @@ TEST(EngineFailures, EndTheRunAndWriteNothingAfterThem) {
     EXPECT_TRUE(world().app.called("Close")) << what;
   }
 }
+
+TEST(FileImport, PreloadsTheApplicationThenWritesTheEnginesRecordsBack) {
+  for (const bool readable : {true, false}) {
+    TestRun run;
+    run.prepare(PluginRun::kFileExport);
+    world().app.records = {stored("f1", "From the file")};
+    ASSERT_EQ(run.run(), kJxOk);
+
+    run.prepare(PluginRun::kFileImport);
+    world().app = WorldApp{};
+    world().app.records = {stored("a1", "Mine")};
+    if (!readable) world().app.failures["BeginExport"] = kJxNoAccessToData;
+    world().engine = WorldEngine{};
+    world().engine.putOutcome = kAcknowledge;
+    ASSERT_EQ(run.run(), kJxOk) << readable;
+    const auto& engine = world().engine;
+    EXPECT_TRUE(engine.called("Create 7")) << "the record layout first";
+    // The application's own record is preloaded when it can be read; the file's record follows.
+    ASSERT_EQ(engine.records.size(), readable ? 2u : 1u) << readable;
+    if (readable) {
+      EXPECT_EQ(engine.records.front().fields.at("_UniqueID"), "a1");
+    }
+    EXPECT_EQ(engine.records.back().fields.at("Subject"), "From the file");
+    EXPECT_TRUE(engine.called("SetReconcile 0"));
+    EXPECT_TRUE(world().app.called("BeginImport")) << "an unreadable application is still written";
+    EXPECT_EQ(world().app.count("Accepted"), readable ? 2 : 1) << readable;
+    EXPECT_TRUE(engine.called("Close"));
+  }
+}

@@ -31,6 +31,7 @@ class MemoryTranslator : public CJXXlate {
     if (app().useRecordIdFile) UseRecordIdFile();
     if (app().noteHandlers) app().boundHandles = BindFieldNames(kHandlers);
     if (app().readInReconcile) Owner()->readInReconcile8 = 1;
+    if (app().reportPaths) ReportPaths();
     return app().failure("Open");
   }
   JXStatus Close() override {
@@ -188,6 +189,16 @@ class MemoryTranslator : public CJXXlate {
   }
 
  private:
+  void ReportPaths() {
+    char folder[MAX_PATH] = {};
+    app().log(std::string("ConfigDir ") + (GetConfigDir(folder, sizeof folder) ? folder : "-"));
+    app().log(std::string("DataDir ") + (GetDataDir(folder, sizeof folder) ? folder : "-"));
+    std::int32_t id = 0, category = 0;
+    GetHistoryFile(folder, &id, &category);
+    app().log(std::string("History ") + folder + " " + std::to_string(id) + " " + std::to_string(category));
+    app().log(std::string("Config ") + GetConfig().Path());
+  }
+
   // The handlers of the Note field: out with a mark, in with the record's subject read from the
   // engine's record.
   JXStatus GetNote(CJXXField* handle, std::string& text) {

@@ -107,9 +107,15 @@ void PluginRun::prepare(Kind kind) {
   c.phase = kJxPhaseStart;
   c.existingFile = 1;
   c.engineInterfaceOpen = 1;
-  c.callKind = kind == kExport ? 1 : 0;
-  c.transferMode = kind == kExport ? kJxTransferExport20 : kJxTransferImport40;
-  c.fieldListSide = kind == kExport ? 1 : 0;
+  c.callKind = kind == kImport ? 0 : 1;
+  c.transferMode = kind == kExport ? kJxTransferExport20 : kind == kImport ? kJxTransferImport40 : 0;
+  c.fieldListSide = kind == kImport || kind == kFileImport ? 0 : 1;
+  if (kind == kFileExport || kind == kFileImport) {
+    c.callKind = kind == kFileExport ? 1 : 0;
+    c.sessionMode = 0;
+    c.engineInterfaceOpen = 0;
+    tess::copyText(c.intermediatePath, (work_ / "records.jxi").string());
+  }
   c.errorText1 = errorText1;
   c.errorText2 = errorText2;
   c.optionDirOn = 1;
@@ -122,7 +128,8 @@ void PluginRun::prepare(Kind kind) {
 }
 
 JXStatus PluginRun::run() {
-  auto step = kind_ == kExport ? exports_.exportStep : exports_.importStep;
+  const bool exporting = kind_ == kExport || kind_ == kFileExport;
+  auto step = exporting ? exports_.exportStep : exports_.importStep;
   if (!step) return -1;
   for (int calls = 0; calls < 1000000; ++calls) {
     const bool finishing = context_->phase == kJxPhaseFinish;

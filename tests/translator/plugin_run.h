@@ -34,7 +34,8 @@ struct PluginExports {
 
 class PluginRun {
  public:
-  enum Kind { kExport, kImport };
+  // Through the engine interface (modes 20 and 40), or through the intermediate file (mode 0).
+  enum Kind { kExport, kImport, kFileExport, kFileImport };
   // The test DLLs lie in `bin`; the run's own files go to `work`.
   PluginRun(std::filesystem::path bin, std::filesystem::path work);
   bool loaded() const { return plugin_ && engine_ && exports_.exportStep; }

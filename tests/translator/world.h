@@ -32,6 +32,7 @@ struct WorldEngine {
   int phase = 0;    // the last phase started
   std::vector<std::string> calls;
   std::map<int, JXStatus> failures;  // by ordinal
+  std::uint32_t putOutcome = 0;      // the outcome of each record put
 
   void log(const std::string& call) { calls.push_back(call); }
   bool called(const std::string& call) const {
@@ -69,6 +70,7 @@ struct WorldApp {
   int nextId = 1;
   bool cancelAfterCommit = false;  // the user cancels once a record is written
   bool readInReconcile = false;    // the data source is read with reconcile value 8
+  bool reportPaths = false;        // the translator writes down where it keeps its files
   bool noteHandlers = false;       // the translator binds its handler table for Note
   int boundHandles = -1;           // what BindFieldNames answered
 

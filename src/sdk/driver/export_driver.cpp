@@ -162,7 +162,9 @@ JXStatus assembleRecord(JXEnvContext* context, JXStatus* flags) {
   std::memset(context->warnings, 0, sizeof context->warnings);
   if (const JXStatus begun = beginRecord(context); begun != kJxOk) return begun;
 
-  const JXStatus got = callEntry(context, context->callbacks.getRecord);
+  const JXCallback getRecord = context->callbacks.getRecord;
+  if (!getRecord) return JXUTErr(kExportSource, __LINE__, kJxNoGetCallback, kJxNoGetCallback);
+  const JXStatus got = callEntry(context, getRecord);
   if (got == kJxEndOfFile) {
     *flags = kJxEndOfFile;
     context->phase = kJxPhaseFinish;

@@ -197,7 +197,9 @@ JXStatus nextRecord(JXEnvContext* context) {
     context->recordAction = kJxActionRange;
   } else {
     context->recordAction = kJxActionAdd;
-    const JXStatus put = callEntry(context, context->callbacks.putRecord);
+    const JXCallback putRecord = context->callbacks.putRecord;
+    if (!putRecord) return JXUTErr(kImportSource, __LINE__, kJxNoPutCallback, kJxNoPutCallback);
+    const JXStatus put = callEntry(context, putRecord);
     if (!isSoftFlags(put)) return put;
     flags = put;
   }

@@ -33,13 +33,14 @@ struct Application {
   const char* alternatePlugIn;
   std::int16_t id;
   std::int16_t contactsSection, toDosSection, appointmentsSection;
+  bool alwaysFullListing;  // lists every record without announcing it
   std::int16_t sectionOf(std::int16_t sectionType) const {
     return sectionType == 3 ? contactsSection : (sectionType == 4 ? toDosSection : appointmentsSection);
   }
 };
 inline constexpr Application kApplications[] = {
-    {"Lotus Organizer 97", "jxxorg32", "jxxorg32.fil", "jxxorg32.dll", 133, 6, 4, 1},
-    {"Lotus Notes 5.0", "JXX_LNts", "jxx_LNts.fil", "JXX_LNts.dll", 134, 3, 4, 0},
+    {"Lotus Organizer 97", "jxxorg32", "jxxorg32.fil", "jxxorg32.dll", 133, 6, 4, 1, true},
+    {"Lotus Notes 5.0", "JXX_LNts", "jxx_LNts.fil", "JXX_LNts.dll", 128, 3, 2, 1, false},
 };
 
 // The phone in tables.vrb: its application id, and its section of an engine record type.

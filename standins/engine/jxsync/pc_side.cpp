@@ -42,10 +42,8 @@ using LoadFn = std::int32_t(__stdcall*)(const char*);
 using DumpFn = std::int32_t(__stdcall*)(char*, std::int32_t);
 
 template <typename Fn>
-Fn entryOf(HMODULE module, const char* name, const char* decorated) {
-  FARPROC p = GetProcAddress(module, name);
-  if (!p && decorated) p = GetProcAddress(module, decorated);
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(p));
+Fn entryOf(HMODULE module, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
 // A record of the engine's set; `changed` names the fields a change writes (none given: all).
@@ -74,6 +72,12 @@ std::optional<Fields> fieldsFrom(const nlohmann::json& json) {
   return fields;
 }
 
+// The SDK appends its file names to the option directory as it stands.
+std::string withBackslash(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
 bool onlyEngineFields(const Fields& fields) {
   for (const auto& [name, value] : fields)
     if (!name.empty() && name[0] != '_') return false;
@@ -96,10 +100,10 @@ PcSide::PcSide(const RunSettings& run, const PcApplication& app, std::string dat
 
 PcSide::~PcSide() {
   if (sessionOpen_) {
-    if (auto end = entryOf<EndSessionFn>(plugIn_, "JXEndSession", "JXEndSession@4")) end(&session_);
+    if (auto end = entryOf<EndSessionFn>(plugIn_, "JXEndSession")) end(&session_);
   }
   if (store_) {
-    if (auto hold = entryOf<HoldFn>(store_, "JxEngineHold", nullptr)) hold(0);
+    if (auto hold = entryOf<HoldFn>(store_, "JxEngineHold")) hold(0);
     FreeLibrary(store_);
   }
   if (messages_) FreeLibrary(messages_);
@@ -116,13 +120,13 @@ JXStatus PcSide::open() {
   if (!plugIn_) plugIn_ = load(app_.alternatePlugIn);
   store_ = load("JXTIF32.DLL");
   messages_ = load("JXENGMSG.DLL");
-  if (!plugIn_ || !store_ || !entryOf<EntryFn>(plugIn_, "JXExport", "JXExport@4") ||
-      !entryOf<EntryFn>(plugIn_, "JXImport", "JXImport@4") ||
-      !entryOf<HoldFn>(store_, "JxEngineHold", nullptr))
+  if (!plugIn_ || !store_ || !entryOf<EntryFn>(plugIn_, "JXExport") ||
+      !entryOf<EntryFn>(plugIn_, "JXImport") || !entryOf<HoldFn>(store_, "JxEngineHold") ||
+      !entryOf<LoadFn>(store_, "JxEngineLoad") || !entryOf<DumpFn>(store_, "JxEngineDump"))
     return kJxInterfaceNotLoaded;
-  entryOf<HoldFn>(store_, "JxEngineHold", nullptr)(1);
+  entryOf<HoldFn>(store_, "JxEngineHold")(1);
 
-  if (auto begin = entryOf<BeginSessionFn>(plugIn_, "JXBeginSession", "JXBeginSession@8")) {
+  if (auto begin = entryOf<BeginSessionFn>(plugIn_, "JXBeginSession")) {
     auto request = std::make_unique<JXBeginSessionRequest>();
     std::memset(request.get(), 0, sizeof *request);
     copyText(request->engineDir, run_.engineDir);
@@ -134,7 +138,7 @@ JXStatus PcSide::open() {
     request->errorText1 = errorTexts_[0];
     request->errorText2 = errorTexts_[1];
     request->optionDirOn = 1;
-    copyText(request->optionDir, run_.dataFolder);
+    copyText(request->optionDir, withBackslash(run_.dataFolder));
     const JXStatus began = begin(request.get(), &session_);
     if (began != kJxOk) return began;
     sessionOpen_ = true;
@@ -183,14 +187,14 @@ void PcSide::fill(Context& c, bool exporting) {
   x.interfaceLibrary = store_;
   x.replayOnly = 0;
   x.optionDirOn = 1;
-  copyText(x.optionDir, run_.dataFolder);
+  copyText(x.optionDir, withBackslash(run_.dataFolder));
 }
 
 // Steps the plug-in through its phases. After a failure or a cancel the code becomes the run
 // result and the finish phase runs once, so that the plug-in closes without writing.
 JXStatus PcSide::drive(Context& c, bool exporting) {
-  const auto entry = exporting ? entryOf<EntryFn>(plugIn_, "JXExport", "JXExport@4")
-                               : entryOf<EntryFn>(plugIn_, "JXImport", "JXImport@4");
+  const auto entry =
+      exporting ? entryOf<EntryFn>(plugIn_, "JXExport") : entryOf<EntryFn>(plugIn_, "JXImport");
   JXEnvContext& x = c.context;
   JXStatus failure = kJxOk;
   for (int step = 0; step < kMaxSteps; ++step) {
@@ -221,7 +225,7 @@ std::optional<PcReading> PcSide::read(const std::vector<PhoneEntry>& phone, JXSt
     records.push_back(storeRecord(f, 0));
   }
   const std::string text = records.dump();
-  if (entryOf<LoadFn>(store_, "JxEngineLoad", nullptr)(text.c_str()) < 0) {
+  if (entryOf<LoadFn>(store_, "JxEngineLoad")(text.c_str()) < 0) {
     *status = kJxNoMemory;
     return std::nullopt;
   }
@@ -231,7 +235,7 @@ std::optional<PcReading> PcSide::read(const std::vector<PhoneEntry>& phone, JXSt
   if (*status != kJxOk && *status != kJxNoSourceRecords) return std::nullopt;
   *status = kJxOk;
 
-  const auto dump = entryOf<DumpFn>(store_, "JxEngineDump", nullptr);
+  const auto dump = entryOf<DumpFn>(store_, "JxEngineDump");
   std::string out(static_cast<std::size_t>(dump(nullptr, 0)) + 1, '\0');
   dump(out.data(), static_cast<std::int32_t>(out.size()));
   const auto json = nlohmann::json::parse(out.c_str(), nullptr, false);
@@ -284,7 +288,7 @@ std::optional<std::vector<PcWriteResult>> PcSide::write(const std::vector<PcWrit
   }
   for (const auto& id : acknowledge) records.push_back(storeRecord({{kUniqueId, id}}, kOutcomeAcknowledge));
   const std::string text = records.dump();
-  if (entryOf<LoadFn>(store_, "JxEngineLoad", nullptr)(text.c_str()) < 0) {
+  if (entryOf<LoadFn>(store_, "JxEngineLoad")(text.c_str()) < 0) {
     *status = kJxNoMemory;
     return std::nullopt;
   }
@@ -292,7 +296,7 @@ std::optional<std::vector<PcWriteResult>> PcSide::write(const std::vector<PcWrit
   fill(*c, false);
   *status = drive(*c, false);
 
-  const auto dump = entryOf<DumpFn>(store_, "JxEngineDump", nullptr);
+  const auto dump = entryOf<DumpFn>(store_, "JxEngineDump");
   std::string out(static_cast<std::size_t>(dump(nullptr, 0)) + 1, '\0');
   dump(out.data(), static_cast<std::int32_t>(out.size()));
   const auto json = nlohmann::json::parse(out.c_str(), nullptr, false);

@@ -134,7 +134,7 @@ class Section {
                        pc->pc,
                        loadHistory(historyFile, log_),
                        {true, true},
-                       {true, pc->fullListing},
+                       {true, pc->fullListing || app_.alwaysFullListing},
                        entry_.mode == kModeImport,
                        [this](const Fields& p, const Fields& c) { return same(p, c); }};
     const auto plan = reconcile(input);
@@ -236,22 +236,31 @@ class Section {
     return names;
   }
 
+  // Whether a phone record and a PC record without history are one entry: every mapped field
+  // that both hold agrees (a value the phone holds cut short agrees with the PC's whole one).
+  // A field empty on either side (a false flag or a zero reads as empty) says nothing.
   bool same(const Fields& phone, const Fields& pc) const {
+    const auto valueOf = [](const Fields& f, const std::string& name) {
+      const auto found = f.find(name);
+      const std::string v = found == f.end() ? std::string() : found->second;
+      return v == "0" ? std::string() : v;
+    };
+    int agreed = 0;
     for (const auto& f : map_->pcFields()) {
       if (f.partner.empty()) continue;
       std::int32_t limit = 0;
       for (const auto& p : map_->phoneFields())
         if (p.name == f.partner) limit = p.maxLength;
-      const auto pv = phone.find(f.name);
-      const auto cv = pc.find(f.name);
-      const std::string a = essence(pv == phone.end() ? std::string() : pv->second);
-      const std::string b = essence(cv == pc.end() ? std::string() : cv->second);
-      const std::string raw = pv == phone.end() ? std::string() : pv->second;
+      const std::string raw = valueOf(phone, f.name);
+      const std::string a = essence(raw);
+      const std::string b = essence(valueOf(pc, f.name));
+      if (a.empty() || b.empty()) continue;
       const bool cut =
           limit > 0 && static_cast<std::int32_t>(raw.size()) >= limit && b.compare(0, a.size(), a) == 0;
       if (a != b && !cut) return false;
+      ++agreed;
     }
-    return true;
+    return agreed > 0;
   }
 
   int writePhone(const Plan& plan, const SectionInput& input, std::vector<HistoryPair>* next) {

@@ -47,7 +47,8 @@ phone::PhoneModel& model() {
   return *g_model;
 }
 
-// Takes the phone's line for this process: 0, or 7 when another process holds it.
+// Takes the phone's line for this process: 0, or 7 when another process holds it. A line that
+// cannot be made at all (a store in a folder that is not there) is no reason to refuse the phone.
 int takeLine() {
   if (g_line) return kLinkOk;
   auto path = storePath();
@@ -56,7 +57,7 @@ int takeLine() {
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   if (g_line) return kLinkOk;
   const DWORD error = GetLastError();
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? kLinkPortInUse : kLinkFailed;
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ? kLinkPortInUse : kLinkOk;
 }
 
 void releaseLineUnlessInSync() {

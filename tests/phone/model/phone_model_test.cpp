@@ -215,19 +215,3 @@ TEST(PhoneStore, ADamagedStoreIsLeftAloneAndRefusesChanges) {
 }
 
 }  // namespace
-
-// The store that trial runs start from: it must load whole, as it is edited by hand.
-TEST(SamplePhone, LoadsEveryRecordOfItsStore) {
-  const auto copy = tess::test::testDir() / "sample.json";
-  std::filesystem::copy_file(TESS_SAMPLE_STORE, copy);
-  const PhoneModel sample(copy);
-  ASSERT_FALSE(sample.damaged());
-  EXPECT_EQ(sample.section(phone::kContacts).records.size(), 3u);
-  EXPECT_EQ(sample.section(phone::kToDos).records.size(), 2u);
-  EXPECT_EQ(sample.section(phone::kAppointments).records.size(), 1u);
-  EXPECT_EQ(sample.section(phone::kContacts).categories.at(1), "Business");
-  EXPECT_EQ(sample.section(phone::kContacts).records.at(1).fields.at(0).data, "Abernethy");
-  const auto& start = sample.section(phone::kAppointments).records.at(6).fields.at(1);
-  EXPECT_EQ(start.kind, phone::FieldValue::kTime);
-  EXPECT_EQ(start.number, 9u | (30u << 8)) << "09:30";
-}

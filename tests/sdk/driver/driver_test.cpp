@@ -11,6 +11,10 @@
 #include "sdk/driver/jx_driver.h"
 #include "sdk/driver/jxtif_stubs.h"
 #include "sdk/fields/field_map.h"
+#include "sdk/fields/field_values.h"
+#include "sdk/filter/filter_file_support.h"
+#include "sdk/filter/filter_test_support.h"
+#include "sdk/filter/user_filter.h"
 #include "sdk/support/dates.h"
 #include "support/message_boxes.h"
 #include "support/test_env.h"
@@ -74,7 +78,8 @@ struct EngineRun {
   explicit EngineRun(std::uint8_t mode, std::int16_t category = 3) {
     std::memset(context.get(), 0, sizeof *context);
     std::memset(map.get(), 0, sizeof *map);
-    const std::uint32_t flags[] = {kJxFieldKey, kJxFieldDateRange, kJxFieldJoinWithLineBreak};
+    const std::uint32_t flags[] = {kJxFieldKey | kJxFieldFilterReadable, kJxFieldDateRange,
+                                   kJxFieldJoinWithLineBreak};
     const char* names[] = {"Name", "Date", "Note"};
     const char types[] = {kJxTypeText, kJxTypeDate, kJxTypeText};
     for (std::int16_t i = 0; i < 3; ++i) {
@@ -398,4 +403,100 @@ TEST(Drivers, ASessionLogThatCannotBeWrittenAsksOrFails) {
       EXPECT_NE(boxes[0].text.find("cannot be written"), std::string::npos) << boxes[0].text;
     }
   }
+}
+
+TEST(Drivers, TheUserFilterKeepsTheRecordsItAccepts) {
+  tess::sdk::writeFilterFile({tess::sdk::record403("Bobs", tess::sdk::testing::textIs("Name", "Bob"))});
+  EngineRun out(kJxTransferExport20);
+  CJXFilter filter{};
+  filter.compilable = 1;
+  tess::copyText(filter.path, tess::sdk::filterFile());
+  out.context->filter = &filter;
+  out.context->userFilterId = 0;
+  for (const char* name : {"Name=Bob", "Name=Ann", "Name=bob"})
+    out.plugin.add(name + std::string("|_subType=0"));
+  ASSERT_EQ(out.runExport(), kJxOk);
+  EXPECT_EQ(out.engineRecords(), 2);
+  const std::int32_t filtered = out.context->droppedByFilter;
+  EXPECT_EQ(filtered, 1);
+  EXPECT_NE(out.sessionLog().find("Filtered out: Ann"), std::string::npos);
+  EXPECT_EQ(filter.compiled, nullptr) << "the filter is freed at the finish";
+
+  EngineRun session(kJxTransferExport20);
+  session.context->sessionMode = 2;
+  session.context->filter = &filter;
+  session.context->userFilterId = 0;
+  session.plugin.add("Name=Ann|_subType=0");
+  const std::int32_t before = session.engineRecords();
+  ASSERT_EQ(session.runExport(), kJxOk);
+  EXPECT_EQ(session.engineRecords(), before + 1) << "a synchronisation session keeps what the filter rejects";
+}
+
+namespace {
+
+std::vector<std::pair<UINT, LPARAM>> gMeter;
+
+LRESULT CALLBACK meterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kJxMeterStep || message == kJxMeterSetRange) gMeter.emplace_back(message, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(Drivers, WithoutACallbackProgressGoesToTheEnginesWindowsAndTheirCancel) {
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA meterClass{};
+  meterClass.lpfnWndProc = meterProc;
+  meterClass.hInstance = instance;
+  meterClass.lpszClassName = "TessTestMeter";
+  RegisterClassA(&meterClass);
+  const HWND meter =
+      CreateWindowA("TessTestMeter", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr);
+  const HWND dialog =
+      CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr);
+  const HWND text =
+      CreateWindowA("STATIC", "before", WS_CHILD, 0, 0, 10, 10, dialog,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kJxProgressTextControl)), instance, nullptr);
+  ASSERT_TRUE(meter && dialog && text);
+
+  EngineRun out(kJxTransferIntermediate);
+  out.context->progressMeter = meter;
+  out.context->progressDialog = dialog;
+  out.context->expectedRecords = 2;
+  out.plugin.add("Name=A");
+  out.plugin.add("Name=B");
+  ASSERT_EQ(out.runExport(), kJxOk);
+  const std::vector<std::pair<UINT, LPARAM>> expected = {
+      {kJxMeterSetRange, 4}, {kJxMeterStep, 0}, {kJxMeterStep, 0}};
+  EXPECT_EQ(gMeter, expected);
+  const std::int32_t range = out.context->meterRange;
+  EXPECT_EQ(range, 4);
+  char shown[16] = "x";
+  GetWindowTextA(text, shown, sizeof shown);
+  EXPECT_STREQ(shown, "") << "this build has no progress texts of its own";
+
+  EngineRun cancelled(kJxTransferIntermediate);
+  tess::copyText(cancelled.context->intermediatePath, (testDir() / "cancelled.jxi").string());
+  cancelled.context->progressDialog = dialog;
+  PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(cancelled.runExport(), kJxCancelled);
+  DestroyWindow(dialog);
+  DestroyWindow(meter);
+}
+
+TEST(Drivers, TheRecordBufferGrowsInStepsUpToItsLimit) {
+  const std::string long1(20000, 'a'), long2(20000, 'b');
+  EngineRun out(kJxTransferIntermediate);
+  out.plugin.add("Name=Long|Note=" + long1);
+  ASSERT_EQ(out.runExport(), kJxOk);
+
+  EngineRun in(kJxTransferIntermediate);
+  in.plugin.importFields("Name=");
+  ASSERT_EQ(in.runImport(), kJxOk) << "a record of 20000 bytes is read after two steps";
+  EXPECT_EQ(in.plugin.text("TTImported"), "Name=Long;\n");
+
+  EngineRun tooLarge(kJxTransferIntermediate);
+  tess::copyText(tooLarge.context->intermediatePath, (testDir() / "large.jxi").string());
+  tooLarge.plugin.add("Name=Large|Note=" + long1 + "|Date=" + long2);
+  EXPECT_EQ(tooLarge.runExport(), kJxRecordTooLarge);
 }
