@@ -15,6 +15,7 @@
 #include "base/bounded_text.h"
 #include "base/profile_file.h"
 #include "contracts/jx_profile.h"
+#include "notes/session/notes_status.h"
 
 namespace tess::test {
 namespace {
@@ -341,6 +342,31 @@ TEST_F(MailThroughExports, MailWrittenToTheOutboxIsSentAndAReceiptIsAnswered) {
   ASSERT_NE(receipt, box.end());
   EXPECT_EQ((*receipt)["IntendedRecipient"], kUser);
   EXPECT_EQ((*receipt)["Recipients"], "CN=Jane Doe/O=Acme");
+}
+
+TEST_F(MailThroughExports, TheNewsRequestTellsWhetherTheMailFileChangedSinceTheLastSynchronisation) {
+  const std::int32_t stamp = firstSynchronisation();
+  const auto news = [&] {
+    auto run = session(stamp);
+    JXGetNewsRequest request{};
+    request.session = nullptr;
+    request.secondAppId = kNotesApplication;
+    request.secondSectionId = kEmail;
+    copyText(request.translatorName, "data");
+    request.stamp = stamp;
+    request.profile = &profile.record;
+    using GetNews = JXStatus(__stdcall*)(JXGetNewsRequest*);
+    const auto call =
+        reinterpret_cast<GetNews>(reinterpret_cast<void (*)()>(::GetProcAddress(run->plugin(), "JXGetNews")));
+    return call(&request);
+  };
+  EXPECT_EQ(news(), notes::kJxNothingNew);
+  withDatabase(mailFile(), [](LNDatabase& db) {
+    LNDocument note;
+    ASSERT_EQ(db.CreateDocument(&note, "Memo"), LNNOERROR);
+    ASSERT_EQ(note.Save(), LNNOERROR);
+  });
+  EXPECT_EQ(news(), notes::kJxDatabaseChanged);
 }
 
 // The plug-in beside the server switch: the mail file and its mail box are the server's, the
