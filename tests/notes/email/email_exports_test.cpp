@@ -29,7 +29,7 @@ constexpr std::int16_t kEmail = 7;
 constexpr std::int16_t kNotesApplication = 128;
 constexpr char kUser[] = "CN=John Smith/OU=Sales/O=Acme";
 // Folder note ids of the mail database, and the engine's folder groups for them.
-constexpr NOTEID kInbox = 2, kTrash = 10, kProjects = 14;
+constexpr NOTEID kInbox = 2, kProjects = 14;
 constexpr char kInboxGroup[] = "3", kProjectsGroup[] = "4", kOutboxGroup[] = "5";
 
 const std::vector<Field> kFields = {
@@ -349,7 +349,6 @@ TEST_F(MailThroughExports, TheNewsRequestTellsWhetherTheMailFileChangedSinceTheL
   const auto news = [&] {
     auto run = session(stamp);
     JXGetNewsRequest request{};
-    request.session = nullptr;
     request.secondAppId = kNotesApplication;
     request.secondSectionId = kEmail;
     copyText(request.translatorName, "data");
