@@ -49,7 +49,9 @@ class EngineFolderProfile final : public FolderProfile {
   }
 
  private:
-  static ProfileEntry converted(const JXXProfileEntry& e) { return {e.value, e.texts[0], e.texts[1], e.texts[2]}; }
+  static ProfileEntry converted(const JXXProfileEntry& e) {
+    return {e.value, e.texts[0], e.texts[1], e.texts[2]};
+  }
   CJXXProfAcc& profile_;
 };
 
@@ -279,7 +281,9 @@ JXStatus C_LotusNotes_Xlate::PutFieldValue(CJXXField* handle, const char* value)
     const bool unchanged = writeAction_ != kJxWriteAdd && FieldChanged(name) == 0;
     const NOTEID current = access_.HasCurrentNote() ? access_.CurrentNote().GetNoteID() : 0;
     const JXStatus put = access_.email.PutFolderGroup(text, unchanged, folderMap_, current, &matched);
-    if (matched) return put;
+    // An empty value asks for no folder, and the record is still written: the record write ends
+    // at a field that answers 1, and the note made for it would never be saved.
+    if (matched) return put == kJxFlagNoWrite ? kJxOk : put;
   }
   if (!itemWriteOverride_ && writeAction_ == kJxWriteChange && FieldChanged(name) == 0) return kJxOk;
   if (!fields_.Find(name)) return JXUTErrS(kSourcePlugin, __LINE__, name, kJxFlagNoWrite);
