@@ -89,7 +89,8 @@ JXStatus C_LotusNotes_Access::GetRecordCount(std::int32_t* count, const char* fo
     ReportNotesError("GetRecordCount( ) Error - ", status);
     return kJxCannotReadRecord;
   }
-  count_ = category_ == kCategoryEmail ? static_cast<std::int32_t>(email.entries().size()) : found_.GetCount();
+  count_ =
+      category_ == kCategoryEmail ? static_cast<std::int32_t>(email.entries().size()) : found_.GetCount();
   index_ = 0;
   restart_ = 0;
   traceIf(kTraceDatabase, formatString("LNTrace: GetRecordCount ==> count=%d", static_cast<int>(count_)));
