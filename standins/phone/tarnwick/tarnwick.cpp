@@ -37,13 +37,15 @@ void appendCounters(const phone::LinkCounters& counters) {
   const std::string path = pathFromEnvironment(phone::kPhoneCountersVariable);
   if (path.empty()) return;
   std::ofstream out(path, std::ios::app);
-  out << counters.dataOut << ' ' << counters.requests << ' ' << counters.bytesIn << ' ' << counters.bytesOut << '\n';
+  out << counters.dataOut << ' ' << counters.requests << ' ' << counters.bytesIn << ' ' << counters.bytesOut
+      << '\n';
 }
 
 class Phone {
  public:
   explicit Phone(TarnwickFrameFunction deliver) : deliver_(deliver) {
-    const std::string settingsText = phone::readPhoneSettings(pathFromEnvironment(phone::kPhoneSettingsVariable));
+    const std::string settingsText =
+        phone::readPhoneSettings(pathFromEnvironment(phone::kPhoneSettingsVariable));
     const auto settings = phone::parseLinkSettings(settingsText);
     responder_ = phone::makePhoneResponder(settingsText);
     link_ = std::make_unique<phone::PhoneLinkEnd>(
