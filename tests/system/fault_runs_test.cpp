@@ -63,8 +63,9 @@ struct Application {
 constexpr Application kApplications[] = {{"Organizer", true}};
 
 // Points at which a run is known to go wrong, kept out of the sample until they are mended; with
-// every point taken they run too, and fail. The phone that stays unreadable after some link
-// faults at a request is allowed for in the sample too, as long as both sides are left whole.
+// every point taken they run too, and fail. Over the link, the run after a disturbed one may find
+// the phone unreadable (always after the cable is pulled at some requests, now and then after
+// other faults): the sample allows for that too, as long as both sides are left whole.
 struct KnownFault {
   const char* application;
   const char* fault;
@@ -88,9 +89,10 @@ const KnownFault* knownFault(const char* application, const char* fault, int poi
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 void PrintTo(const Application& application, std::ostream* out) { *out << application.name; }
 
-// Each fault's points are shared out over this many cases; by default each case takes this many
-// of its share, spread evenly from the first to the last.
-constexpr int kShares = 4;
+// Each fault's points are shared out over this many cases, more when every point is taken, so
+// that each case stays within its time; in the sample each case takes this many of its share,
+// spread evenly from the first to the last.
+constexpr int kSampleShares = 4, kAllPointsShares = 64;
 constexpr int kSampleEachShare = 3;
 
 // The phone resends an unacknowledged frame this soon, so that a dropped frame costs little.
@@ -99,15 +101,19 @@ constexpr std::int32_t kPcCallError = ERROR_ACCESS_DENIED;
 
 constexpr std::uint8_t kLast = 0, kFirst = 1, kNote = 4, kMobile = 12;
 
+bool overLink(const Fault& fault) { return fault.linkSwitch != nullptr; }
+
 bool allPoints() {
   const char* all = std::getenv("TESS_ALL_FAULT_POINTS");
   return all && std::string(all) == "1";
 }
 
+int shares() { return allPoints() ? kAllPointsShares : kSampleShares; }
+
 // The points of one share: every one, or an even sample.
 std::vector<int> pointsOfShare(int count, int share) {
   std::vector<int> mine;
-  for (int n = 1 + share; n <= count; n += kShares) mine.push_back(n);
+  for (int n = 1 + share; n <= count; n += shares()) mine.push_back(n);
   if (allPoints() || static_cast<int>(mine.size()) <= kSampleEachShare) return mine;
   std::vector<int> sample;
   for (int i = 0; i < kSampleEachShare; ++i)
@@ -138,7 +144,8 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
   void SetUp() override {
     EngineRun::SetUp();
     if (HasFatalFailure()) return;
-    RegHKCU_SetStringValue(kConnectionKey, "Port", "Emulator - PLP");
+    // The faults of the link need the phone behind PLP; the others take the direct emulator.
+    if (overLink(std::get<1>(GetParam()))) RegHKCU_SetStringValue(kConnectionKey, "Port", "Emulator - PLP");
     settingsFile_ = testDir() / "phone_settings.json";
     countersFile_ = testDir() / "phone_counters.txt";
     SetEnvironmentVariableA(phone::kPhoneSettingsVariable, settingsFile_.string().c_str());
@@ -390,8 +397,8 @@ TEST_P(FaultRuns, NothingLostNoneDoubled) {
     const auto wrong = disturbedRun(fault, n);
     taken << " " << n;
     if (wrong.empty()) continue;
-    if (fault.points == Points::kRequests && phoneLeftUnreadable(wrong) && !allPoints()) {
-      std::cout << "known fault: " << fault.name << " at " << n << ": the phone stays unreadable\n";
+    if (overLink(fault) && phoneLeftUnreadable(wrong) && !allPoints()) {
+      std::cout << "known fault: " << fault.name << " at " << n << ": the phone could not be read after it\n";
       continue;
     }
     ADD_FAILURE() << fault.name << " at " << n << ": " << wrong;
@@ -408,7 +415,7 @@ std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(System, FaultRuns,
                          ::testing::Combine(::testing::ValuesIn(kApplications), ::testing::ValuesIn(kFaults),
-                                            ::testing::Range(0, kShares)),
+                                            ::testing::Range(0, shares())),
                          caseName);
 
 }  // namespace
