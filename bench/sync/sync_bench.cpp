@@ -36,6 +36,7 @@ namespace {
 
 constexpr int kContacts = 100;
 constexpr int kRuns = 50;
+constexpr std::uint32_t kPhoneMemory = 1024 * 1024;  // room for every full contact
 constexpr double kWireLimit = 1.15;
 constexpr double kUnchangedLimit = 0.05;
 constexpr double kWireBytesPerSecond = 1920.0;
@@ -161,7 +162,12 @@ void figure(const char* name, double value, double limit) {
 }
 
 TEST_F(PacedSync, HundredFullContacts) {
+  {
+    phone::PhoneModel model(phoneStore_);
+    model.setMemorySize(kPhoneMemory);
+  }
   for (int n = 0; n < kContacts; ++n) phoneAdd(phone::kContacts, fullContact(n));
+  ASSERT_EQ(phoneCount(), static_cast<std::size_t>(kContacts));
 
   const double setUp = setUpSeconds();
   const auto first = timedSync();
