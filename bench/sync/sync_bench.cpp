@@ -90,8 +90,10 @@ class PacedSync : public EngineRun {
     std::filesystem::create_directories(testDir() / "pty");
     phone_ = std::make_unique<linktest::SerialPhone>(
         testDir() / "pty", "{\"store\": \"" + linktest::unixPathOf(phoneStore_) + "\"}",
-        linktest::SerialPhoneOptions{
-            .paced = true, .stats = stats_.string(), .lifetimeMs = kPhoneLifetimeMs});
+        linktest::SerialPhoneOptions{.paced = true,
+                                     .stats = stats_.string(),
+                                     .lifetimeMs = kPhoneLifetimeMs,
+                                     .idleExitMs = kPhoneLifetimeMs});
     ASSERT_TRUE(phone_->ready()) << "the phone did not start (is the host build there?)";
     RegHKCU_SetStringValue(kConnectionKey, "Port", phone_->port().c_str());
   }
