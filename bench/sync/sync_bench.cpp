@@ -83,9 +83,8 @@ class PacedSync : public EngineRun {
  public:
   PacedSync() { organizer = true; }
 
-  void SetUp() override {
-    EngineRun::SetUp();
-    if (HasFatalFailure()) return;
+  // The phone loads its store when it starts: it is started once the store is seeded.
+  void startPhone() {
     stats_ = testDir() / "phone-stats.txt";
     std::filesystem::create_directories(testDir() / "pty");
     phone_ = std::make_unique<linktest::SerialPhone>(
@@ -170,6 +169,8 @@ TEST_F(PacedSync, HundredFullContacts) {
   }
   for (int n = 0; n < kContacts; ++n) phoneAdd(phone::kContacts, fullContact(n));
   ASSERT_EQ(phoneCount(), static_cast<std::size_t>(kContacts));
+  startPhone();
+  if (HasFatalFailure()) return;
 
   const double setUp = setUpSeconds();
   const auto first = timedSync();
