@@ -275,6 +275,7 @@ int EngineRun::run(std::vector<jxsync::Entry> entries) {
   const auto translate = ordinal<::jxsync::TranslateFn>(engine, ::jxsync::kTranslate);
   const auto shutDown = ordinal<::jxsync::ShutDownFn>(engine, ::jxsync::kShutDown);
   EXPECT_EQ(init(nullptr, nullptr, "JXDATA", 0), 0);
+  if (beforeTranslate) beforeTranslate(engine);
   const int result = translate("Korvane.log");
   shutDown();
   FreeLibrary(engine);

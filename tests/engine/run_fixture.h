@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,6 +47,8 @@ class DoubleSwitches {
 class EngineRun : public ComTest {
  public:
   bool organizer = false;
+  // Called with the loaded engine once its session is open, before it synchronises.
+  std::function<void(HMODULE engine)> beforeTranslate;
 
   void SetUp() override;
   void TearDown() override;

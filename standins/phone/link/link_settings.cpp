@@ -24,6 +24,7 @@ LinkSettings parseLinkSettings(std::string_view text) {
   out.stallAt = f.value("stallAt", 0);
   out.abortAt = f.value("abortAt", 0);
   out.busyAt = f.value("busyAt", 0);
+  out.fullAt = f.value("fullAt", 0);
   out.alarmAt = f.value("alarmAt", 0);
   out.disconnectAt = f.value("disconnectAt", 0);
   out.noCarrier = f.value("noCarrier", false);

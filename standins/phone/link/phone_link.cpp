@@ -20,6 +20,7 @@ constexpr std::uint8_t kDiscReq = 0x0D, kDiscInd = 0x0E;
 constexpr int kNumbers = 62;
 
 constexpr std::uint8_t kReplyBusy = 16;
+constexpr std::uint8_t kReplyFull = 44;
 constexpr std::uint8_t kClassSession = 31, kClassAppointment = 25;
 constexpr std::uint8_t kOpEvent = 7;
 constexpr std::uint8_t kTagSyncAborted = 0x82, kTagAlarm = 0x80;
@@ -266,6 +267,10 @@ void PhoneLinkEnd::answer(const Apdu& request, std::uint32_t nowMs) {
   }
   if (hits(faults_.busyAt, n)) {
     enqueue(replyHeader(request, kReplyBusy), nowMs);
+    return;
+  }
+  if (hits(faults_.fullAt, n)) {
+    enqueue(replyHeader(request, kReplyFull), nowMs);
     return;
   }
   for (auto& apdu : responder_.respond(request)) enqueue(std::move(apdu), nowMs);

@@ -26,6 +26,7 @@ struct LinkFaults {
   int stallAt = 0;         // from the Nth request on, the phone answers nothing at all
   int abortAt = 0;         // the Nth request is answered by "Sync Aborted"
   int busyAt = 0;          // the Nth request is answered with reply code 16
+  int fullAt = 0;          // the Nth request is answered with reply code 44, memory full
   int alarmAt = 0;         // an alarm signal goes before the answer to the Nth request
   int disconnectAt = 0;    // the phone takes the link down instead of answering the Nth request
   bool noCarrier = false;  // the protocol switch is answered "NO CARRIER"

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,16 +27,25 @@ constexpr DWORD kTickMs = 50;
 
 std::uint32_t nowMs() { return GetTickCount(); }
 
-std::string settingsPath() {
+std::string pathFromEnvironment(const char* variable) {
   char path[MAX_PATH] = {};
-  const DWORD length = GetEnvironmentVariableA(phone::kPhoneSettingsVariable, path, sizeof path);
+  const DWORD length = GetEnvironmentVariableA(variable, path, sizeof path);
   return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
+
+void appendCounters(const phone::LinkCounters& counters) {
+  const std::string path = pathFromEnvironment(phone::kPhoneCountersVariable);
+  if (path.empty()) return;
+  std::ofstream out(path, std::ios::app);
+  out << counters.dataOut << ' ' << counters.requests << ' ' << counters.bytesIn << ' ' << counters.bytesOut
+      << '\n';
 }
 
 class Phone {
  public:
   explicit Phone(TarnwickFrameFunction deliver) : deliver_(deliver) {
-    const std::string settingsText = phone::readPhoneSettings(settingsPath());
+    const std::string settingsText =
+        phone::readPhoneSettings(pathFromEnvironment(phone::kPhoneSettingsVariable));
     const auto settings = phone::parseLinkSettings(settingsText);
     responder_ = phone::makePhoneResponder(settingsText);
     link_ = std::make_unique<phone::PhoneLinkEnd>(
@@ -58,6 +68,7 @@ class Phone {
       WaitForMultipleObjects(2, ends, FALSE, INFINITE);
       CloseHandle(thread_);
     }
+    appendCounters(link_->counters());
     CloseHandle(wake_);
     CloseHandle(done_);
   }

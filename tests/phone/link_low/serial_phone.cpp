@@ -55,7 +55,8 @@ SerialPhone::SerialPhone(const std::filesystem::path& folder, const std::string&
   const auto readyFile = folder / "phone.ready";
   std::string command = windowsPathOf(std::string(TESS_HOST_BIN) + "/phone_pty") + " --link " + link +
                         " --config " + unixPathOf(config.string()) + " --ready " +
-                        unixPathOf(readyFile.string()) + " --idle-exit-ms 1500";
+                        unixPathOf(readyFile.string()) + " --idle-exit-ms " +
+                        std::to_string(options.idleExitMs);
   if (options.paced) command += " --paced";
   if (options.cutAtRequest) command += " --cut-at " + std::to_string(options.cutAtRequest);
   if (!options.stats.empty()) command += " --stats " + unixPathOf(options.stats);

@@ -8,10 +8,11 @@
 namespace linktest {
 
 struct SerialPhoneOptions {
-  bool paced = false;    // 19200 baud in each direction
-  int cutAtRequest = 0;  // the cable is pulled once the phone has acknowledged this request
-  std::string stats;     // a Windows path: the phone appends its byte counts there at each hang-up
-  long lifetimeMs = 0;   // the phone's own limit (two minutes) unless given
+  bool paced = false;      // 19200 baud in each direction
+  int cutAtRequest = 0;    // the cable is pulled once the phone has acknowledged this request
+  std::string stats;       // a Windows path: the phone appends its byte counts there at each hang-up
+  long lifetimeMs = 0;     // the phone's own limit (two minutes) unless given
+  long idleExitMs = 1500;  // the phone ends once the line has been closed this long
 };
 
 class SerialPhone {

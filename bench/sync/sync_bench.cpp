@@ -1,0 +1,264 @@
+// Whole synchronisations of 100 full contacts between the phone on a serial line paced at 19200
+// baud (the host build's pseudo-terminal phone) and Organizer, through the built DLLs.
+//
+//   first_sync_wire_time    the first synchronisation against the time its bytes take on the
+//                           wire (bytes in both directions / 1920 a second), its AT set-ups left
+//                           out: each connection's set-up is timed apart, by a bare connection
+//                           whose own few PLP bytes are taken off at wire speed;
+//   unchanged_sync_bytes    a second synchronisation with nothing changed, in bytes against the
+//                           first one's;
+//   handles_after_50_runs   the process's handle count after 50 runs against after the first.
+//
+// The serial code needs the modem-line shim inside this very process; started without it, the
+// benchmark starts itself again through the shell with the shim preloaded.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "../../tests/engine/run_fixture.h"
+#include "contracts/kx9utils.h"
+#include "contracts/linkora.h"
+#include "contracts/phone_connector.h"
+#include "phone/fields/field_tables.h"
+#include "serial_phone.h"
+#include "support/test_env.h"
+
+namespace tess::test {
+namespace {
+
+constexpr int kContacts = 100;
+constexpr int kRuns = 50;
+constexpr std::uint32_t kPhoneMemory = 1024 * 1024;  // room for every full contact
+constexpr double kWireLimit = 1.15;
+constexpr double kUnchangedLimit = 0.05;
+constexpr double kWireBytesPerSecond = 1920.0;
+constexpr long kPhoneLifetimeMs = 40 * 60 * 1000;
+constexpr DWORD kRunLimitMs = 45 * 60 * 1000;
+constexpr char kShimVariable[] = "LD_PRELOAD";
+constexpr char kShim[] = TESS_HOST_BIN "/libtiocm_shim.so";
+constexpr char kPassed[] = "passed";
+
+std::FILE* g_out = stdout;
+
+// Every field of the phone's contact table, with values of a size that a filled-in address book
+// has.
+std::map<std::uint8_t, phone::FieldValue> fullContact(int n) {
+  const auto text = [](const std::string& s) {
+    phone::FieldValue v;
+    v.kind = phone::FieldValue::kText;
+    v.data = s;
+    return v;
+  };
+  const std::string number = std::to_string(1000 + n);
+  std::map<std::uint8_t, phone::FieldValue> fields;
+  for (const auto& row : ContactFieldTable) {
+    if (row.index < 0) continue;
+    const auto id = static_cast<std::uint8_t>(row.fieldId);
+    if (row.dataType == kFieldText)
+      fields[id] = text(std::string(row.name[0] ? row.name : "Category") + " of contact " + number);
+    else if (row.dataType == kFieldPhoneNumber)
+      fields[id] = text("+44 20 7946 " + number);
+  }
+  return fields;
+}
+
+// The phone's counts, one line a connection that has ended: bytes in, bytes out.
+std::vector<std::uint64_t> connectionBytes(const std::filesystem::path& stats) {
+  std::ifstream in(stats);
+  std::vector<std::uint64_t> totals;
+  std::uint64_t bytesIn = 0, bytesOut = 0;
+  while (in >> bytesIn >> bytesOut) totals.push_back(bytesIn + bytesOut);
+  return totals;
+}
+
+class PacedSync : public EngineRun {
+ public:
+  PacedSync() { organizer = true; }
+
+  // The phone loads its store when it starts: it is started once the store is seeded.
+  void startPhone() {
+    stats_ = testDir() / "phone-stats.txt";
+    std::filesystem::create_directories(testDir() / "pty");
+    phone_ = std::make_unique<linktest::SerialPhone>(
+        testDir() / "pty", "{\"store\": \"" + linktest::unixPathOf(phoneStore_) + "\"}",
+        linktest::SerialPhoneOptions{.paced = true,
+                                     .stats = stats_.string(),
+                                     .lifetimeMs = kPhoneLifetimeMs,
+                                     .idleExitMs = kPhoneLifetimeMs});
+    ASSERT_TRUE(phone_->ready()) << "the phone did not start (is the host build there?)";
+    RegHKCU_SetStringValue(kConnectionKey, "Port", phone_->port().c_str());
+  }
+
+  // A run's seconds and the bytes of the connections it made.
+  struct Measured {
+    double seconds = 0;
+    std::uint64_t bytes = 0;
+    std::size_t connections = 0;
+  };
+
+  Measured timedSync() {
+    const auto before = connectionBytes(stats_);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(synchronise(), 0);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+    const auto after = waitForConnections(before.size() + 1);
+    Measured m{spent.count(), 0, after.size() - before.size()};
+    for (std::size_t i = before.size(); i < after.size(); ++i) m.bytes += after[i];
+    return m;
+  }
+
+  // The time one connection's AT set-up takes: a bare connection through Linkora.dll, less the
+  // wire time of the few PLP bytes it exchanges.
+  double setUpSeconds() {
+    const HMODULE library = LoadLibraryA("Linkora.dll");
+    EXPECT_NE(library, nullptr);
+    if (!library) return 0;
+    const auto openSync = bind<decltype(SyncOpenSession)>(library, "SyncOpenSession");
+    const auto closeSync = bind<decltype(SyncCloseSession)>(library, "SyncCloseSession");
+    const auto before = connectionBytes(stats_);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(openSync(815), 0);
+    closeSync(0, 0);
+    FreeLibrary(library);
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+    const auto after = waitForConnections(before.size() + 1);
+    const double bytes = after.size() > before.size() ? static_cast<double>(after.back()) : 0;
+    return spent.count() - bytes / kWireBytesPerSecond;
+  }
+
+ private:
+  template <typename F>
+  static F* bind(HMODULE library, const char* name) {
+    return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+  }
+
+  // The phone writes a connection's counts when it hangs up, a moment after the run has ended.
+  std::vector<std::uint64_t> waitForConnections(std::size_t lines) {
+    for (int i = 0; i < 500; ++i) {
+      auto totals = connectionBytes(stats_);
+      if (totals.size() >= lines) {
+        Sleep(100);  // a run may have made more than one connection
+        return connectionBytes(stats_);
+      }
+      Sleep(10);
+    }
+    return connectionBytes(stats_);
+  }
+
+  std::filesystem::path stats_;
+  std::unique_ptr<linktest::SerialPhone> phone_;
+};
+
+void figure(const char* name, double value, double limit) {
+  std::fprintf(g_out, "%s %.4f %.2f\n", name, value, limit);
+  std::fflush(g_out);
+}
+
+TEST_F(PacedSync, HundredFullContacts) {
+  {
+    phone::PhoneModel model(phoneStore_);
+    model.setMemorySize(kPhoneMemory);
+  }
+  for (int n = 0; n < kContacts; ++n) phoneAdd(phone::kContacts, fullContact(n));
+  ASSERT_EQ(phoneCount(), static_cast<std::size_t>(kContacts));
+  startPhone();
+  if (HasFatalFailure()) return;
+
+  const double setUp = setUpSeconds();
+  const auto first = timedSync();
+  ASSERT_EQ(pc_->records().size(), static_cast<std::size_t>(kContacts));
+  const double wire = static_cast<double>(first.bytes) / kWireBytesPerSecond;
+  const double taken = first.seconds - static_cast<double>(first.connections) * setUp;
+  figure("first_sync_wire_time", taken / wire, kWireLimit);
+  std::fprintf(g_out,
+               "%d contacts: %llu bytes over %zu connection(s), %.2f s on the wire, %.2f s taken, "
+               "%.2f s of AT set-up left out\n",
+               kContacts, static_cast<unsigned long long>(first.bytes), first.connections, wire,
+               first.seconds, static_cast<double>(first.connections) * setUp);
+  EXPECT_LE(taken / wire, kWireLimit);
+
+  const auto second = timedSync();
+  const double share = static_cast<double>(second.bytes) / static_cast<double>(first.bytes);
+  figure("unchanged_sync_bytes", share, kUnchangedLimit);
+  EXPECT_LE(share, kUnchangedLimit);
+
+  DWORD afterFirst = 0, afterLast = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &afterFirst);
+  for (int run = 3; run <= kRuns; ++run) ASSERT_EQ(synchronise(), 0) << "run " << run;
+  GetProcessHandleCount(GetCurrentProcess(), &afterLast);
+  figure("handles_after_50_runs", static_cast<double>(afterLast) / afterFirst, 1.0);
+  std::fprintf(g_out, "handles: %lu after the first runs, %lu after %d\n", afterFirst, afterLast, kRuns);
+  EXPECT_LE(afterLast, afterFirst);
+}
+
+bool shimLoaded() {
+  char value[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA(kShimVariable, value, sizeof value);
+  return length > 0 && std::string(value, length).find("tiocm_shim") != std::string::npos;
+}
+
+// Starts this program again with the shim preloaded (a Windows child would not get it), waits
+// for the file with its results and shows them.
+int runWithShim() {
+  const auto folder = std::filesystem::temp_directory_path() / "tess_bench_sync";
+  std::filesystem::create_directories(folder);
+  const auto results = folder / "results.txt";
+  std::filesystem::remove(results);
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  SetEnvironmentVariableA(kShimVariable, kShim);
+  const auto log = folder / "log.txt";
+  std::string command = "Z:\\bin\\sh -c \"exec wine '" + linktest::unixPathOf(self) + "' '" +
+                        results.string() + "' </dev/null >'" + linktest::unixPathOf(log.string()) +
+                        "' 2>&1\"";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return std::fprintf(stderr, "could not start again with the shim\n"), 1;
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  for (DWORD start = GetTickCount(); !std::filesystem::exists(results); Sleep(100))
+    if (GetTickCount() - start > kRunLimitMs) return std::fprintf(stderr, "no results\n"), 1;
+  std::ifstream in(results);
+  std::string line, last;
+  while (std::getline(in, line)) {
+    std::printf("%s\n", line.c_str());
+    last = line;
+  }
+  if (last == kPassed) return 0;
+  std::printf("%s", readFile(log).c_str());
+  return 1;
+}
+
+}  // namespace
+}  // namespace tess::test
+
+int main(int argc, char** argv) {
+  using namespace tess::test;
+  if (!shimLoaded()) return runWithShim();
+  const std::filesystem::path results = argc > 1 ? argv[1] : "";
+  auto written = results;
+  written += ".new";
+  if (!results.empty()) g_out = _wfopen(written.c_str(), L"w");
+  if (!g_out) return 1;
+  testing::InitGoogleTest(&argc, argv);
+  setUpTestEnvironment();
+  const int code = RUN_ALL_TESTS();
+  tearDownTestEnvironment();
+  if (!results.empty()) {
+    std::fprintf(g_out, "%s\n", code == 0 ? kPassed : "failed");
+    std::fclose(g_out);
+    std::filesystem::rename(written, results);
+  }
+  return code;
+}
