@@ -1,4 +1,4 @@
-// How the Notes translator's export grows with the address book: a slow export of 20,000
+// How the Notes translator grows with the address book: importing, and exporting slowly, 20,000
 // contacts may take at most 12 times as long as 2,000, and a fast export with nothing changed
 // at most 0.2 of a slow one. The stand-in's loading of its database file is left out.
 #include <windows.h>
@@ -84,6 +84,31 @@ double exportBook(std::int32_t since, int expected) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Writes `contacts` new contacts into an empty address book; the seconds it took.
+double importBook(const std::string& book, int contacts) {
+  std::ofstream(gRoot / "notes" / (book + ".nsf"), std::ios::binary | std::ios::trunc)
+      << R"({"id": "00AB00CD11223355", "forms": [{"name": "Person", "alias": "Person"}], "notes": []})";
+  if (!beginSession(book)) return -1;
+  const auto start = std::chrono::steady_clock::now();
+  Call call(kJxCallKindImport, 3);
+  if (call.xlate->BeginImport() != kJxOk) return -1;
+  for (int i = 0; i < contacts; ++i) {
+    char unique[kJxIdTextSize] = {}, record[kJxIdTextSize] = {};
+    if (call.xlate->PrepareWrite(kJxWriteAdd, unique, record) != kJxOk) return -1;
+    const std::string first = "First " + std::to_string(i), last = "Last " + std::to_string(i);
+    for (const auto& [field, value] : {std::pair{"FirstName", first.c_str()},
+                                       {"LastName", last.c_str()},
+                                       {"OfficePhoneNumber", "+44 20 7946 0000"}}) {
+      tess::test::NotesField handle(field);
+      if (call.xlate->PutFieldValue(&handle.handle, value) != kJxOk) return -1;
+    }
+    if (call.xlate->CommitWrite(kJxWriteAdd, unique, record) != kJxOk || !*unique) return -1;
+  }
+  std::int32_t stamp = 0;
+  if (call.xlate->EndImport(kJxOk, &stamp) != kJxOk) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The database is loaded by a first export, so that the timed ones leave its loading out.
 double slowExport(const std::string& book, int contacts) {
   if (!beginSession(book) || exportBook(0, contacts) < 0) return -1;
@@ -107,6 +132,8 @@ int main() {
   writeBook("small", 2000);
   writeBook("large", 20000);
 
+  const double smallImport = importBook("newsmall", 2000);
+  const double largeImport = importBook("newlarge", 20000);
   const double small = slowExport("small", 2000);
   const double large = slowExport("large", 20000);
   // The next session finds the same book in the state file, and nothing changed since.
@@ -119,12 +146,13 @@ int main() {
   tess::notes::EndNotesSession();
   std::error_code ignored;
   fs::remove_all(gRoot, ignored);
-  if (small <= 0 || large < 0 || fast < 0) {
+  if (smallImport <= 0 || largeImport < 0 || small <= 0 || large < 0 || fast < 0) {
     std::printf("notes export failed\n");
     return 1;
   }
-  const double growth = large / small, fastShare = fast / large;
+  const double importGrowth = largeImport / smallImport, growth = large / small, fastShare = fast / large;
+  std::printf("notes_import_growth %.2f %.1f\n", importGrowth, kGrowthLimit);
   std::printf("notes_export_growth %.2f %.1f\n", growth, kGrowthLimit);
   std::printf("notes_fast_unchanged %.3f %.1f\n", fastShare, kFastLimit);
-  return growth <= kGrowthLimit && fastShare <= kFastLimit ? 0 : 1;
+  return importGrowth <= kGrowthLimit && growth <= kGrowthLimit && fastShare <= kFastLimit ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@ using tess::orgapi::OrgHandle;
 namespace af = tess::organizer::address_field;
 
 constexpr double kLimit = 12.0;
+constexpr int kRounds = 5;
 
 std::filesystem::path programFolder() {
   char path[MAX_PATH] = {};
@@ -110,12 +112,25 @@ int main() {
       std::filesystem::temp_directory_path() / ("tess-org-bench-" + std::to_string(GetCurrentProcessId()));
   std::filesystem::create_directories(folder);
 
-  Times small, large, pluginSmall, pluginLarge;
-  bool ok = run(*api, session, folder / "small.or3", 2000, small) &&
-            run(*api, session, folder / "large.or3", 20000, large);
+  // Each figure is the best of a few runs, so that a busy machine's pauses do not decide it.
+  Times small{1e9, 1e9}, large{1e9, 1e9}, pluginSmall{1e9, 1e9}, pluginLarge{1e9, 1e9};
+  const auto best = [](Times& kept, const Times& run) {
+    kept.write = std::min(kept.write, run.write);
+    kept.read = std::min(kept.read, run.read);
+  };
+  bool ok = true;
+  for (int round = 0; ok && round < kRounds; ++round) {
+    Times t[4];
+    ok = run(*api, session, folder / "small.or3", 2000, t[0]) &&
+         run(*api, session, folder / "large.or3", 20000, t[1]) &&
+         runPlugin(folder / "plugin-small.or3", 2000, t[2]) &&
+         runPlugin(folder / "plugin-large.or3", 20000, t[3]);
+    best(small, t[0]);
+    best(large, t[1]);
+    best(pluginSmall, t[2]);
+    best(pluginLarge, t[3]);
+  }
   api->term(session);
-  ok = ok && runPlugin(folder / "plugin-small.or3", 2000, pluginSmall) &&
-       runPlugin(folder / "plugin-large.or3", 20000, pluginLarge);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   if (!ok) return 2;

@@ -22,8 +22,8 @@ std::string gDeliveredDate;
 JXStatus C_LotusNotes_Xlate::ComposeAll() {
   composePending_ = 0;
   if (access_.Category() == kCategoryEmail) {
-    const EmailFolderRequest& request = access_.folderRequest;
-    if (request.inboxFlag || request.sendFlag || writeAction_ != kJxWriteAdd) {
+    const FolderRequest& request = access_.email.folderRequest();
+    if (request.inbox || request.send || writeAction_ != kJxWriteAdd) {
       PostedDateAtCommit();
     } else {
       const std::int32_t action = writeAction_;
@@ -33,7 +33,7 @@ JXStatus C_LotusNotes_Xlate::ComposeAll() {
     }
     C_LotusNotes_FieldTable delivered = fields_;
     const bool hasRow = delivered.Find("DeliveredDate");
-    if (!access_.HasItem("BlindCopyTo") && access_.HasItem("PostedDate") && !request.sendFlag && hasRow) {
+    if (!access_.HasItem("BlindCopyTo") && access_.HasItem("PostedDate") && !request.send && hasRow) {
       LNDatetime when = notesGlobal()->session().GetCurrentDatetime();
       LNDatetime postedValue;
       const char* text = nullptr;
@@ -47,7 +47,7 @@ JXStatus C_LotusNotes_Xlate::ComposeAll() {
       delivered.Row().defaultText = gDeliveredDate.c_str();
       delivered.Row().flags |= kRowInclude;
     }
-    if (request.sendFlag) {
+    if (request.send) {
       if (access_.HasItem("DeliveredDate")) access_.deleteField("DeliveredDate");
       if (hasRow) delivered.Row().flags &= ~kRowInclude;
       if (!access_.HasItem("PostedDate")) {

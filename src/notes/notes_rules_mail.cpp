@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/bounded_text.h"
+#include "notes/address/address_list.h"
 #include "notes/notes_rules_common.h"
 #include "notes/notes_xlate.h"
 #include "notes/rules/datetime_text.h"
@@ -21,17 +23,45 @@ bool isPostmarkDate(CJXXField* handle) { return std::string_view(handle->GetName
 
 }  // namespace
 
+// Rule 11: mail address lists travel as the engine's comma text and are stored as Notes name
+// lists.
 JXStatus C_LotusNotes_Xlate::getAddressList(CJXXField* handle, std::string& text) {
   if (GetCategory() != kCategoryEmail) return ordinaryGet(handle, text);
-  return JXUTErrS(kSourceMap, __LINE__, "Mail address lists are not available", kJxCannotReadRecord);
+  text.clear();
+  const char* list = nullptr;
+  if (!access_.HasItem(handle->GetName())) return kJxOk;
+  if (const JXStatus read = access_.GetField(handle->GetName(), &list, kLetterAddressList, 0); read != kJxOk)
+    return read;
+  if (!*list) return kJxOk;
+  text = engineAddresses(list);
+  traceIf(kTraceReads,
+          formatString("LNTrace: Get field data: Label = %s, Data = %.50s", handle->GetName(), text.c_str()));
+  return kJxOk;
 }
 
 JXStatus C_LotusNotes_Xlate::putAddressList(CJXXField* handle, const char* value) {
-  if (GetCategory() != kCategoryEmail) return PutFieldValue(handle, value);
-  return JXUTErrS(kSourceMap, __LINE__, "Mail address lists are not available", kJxCannotWriteRecord);
+  if (GetCategory() != kCategoryEmail || !value || !*value) return PutFieldValue(handle, value);
+  return PutFieldValue(handle, notesAddresses(value).c_str());
 }
 
-JXStatus C_LotusNotes_Xlate::adjustAddressList(CJXXField*, const char*, std::optional<std::string>&) {
+JXStatus C_LotusNotes_Xlate::adjustAddressList(CJXXField* handle, const char* value,
+                                               std::optional<std::string>& text) {
+  if (GetCategory() != kCategoryEmail) return kJxOk;
+  const std::string_view name = handle->GetName();
+  if (value && *value) {
+    text = adjustedAddresses(value);
+    return kJxOk;
+  }
+  if (name == "From") {
+    const C_LotusNotes_Global* global = notesGlobal();
+    const bool owner = global && global->serverMode && !access_.email.folderRequest().inbox;
+    const std::string sender = owner ? notesIni().Owner : global ? global->session().GetUserName().str() : "";
+    text = engineAddresses(sender + std::string(kNotesListSeparator));
+  } else if (name == "SendTo") {
+    std::string copyTo;
+    GetField("CopyTo", copyTo);
+    text = copyTo.empty() ? mailMessage(kJxMsgNoRecipients) : copyTo;
+  }
   return kJxOk;
 }
 
@@ -119,7 +149,7 @@ JXStatus C_LotusNotes_Xlate::getBody(CJXXField* handle, std::string& text) {
 
 JXStatus C_LotusNotes_Xlate::putBody(CJXXField* handle, const char* value) {
   if (GetCategory() != kCategoryEmail) return PutFieldValue(handle, value);
-  return PutFieldValue(handle, StripAttachmentNames(value ? value : "").c_str());
+  return PutFieldValue(handle, StripAttachmentNames(access_, value ? value : "").c_str());
 }
 
 JXStatus C_LotusNotes_Xlate::getReturnReceipt(CJXXField*, std::string& text) {

@@ -8,6 +8,7 @@
 #include "notes/rules/datetime_text.h"
 #include "notes/session/notes_session.h"
 #include "notes/session/notes_status.h"
+#include "notes/store/email_hooks.h"
 #include "sdk/support/dates.h"
 
 namespace tess::notes {
@@ -100,10 +101,17 @@ JXStatus C_LotusNotes_Xlate::putDueState(CJXXField* handle, const char* value) {
   return overrideWrite(handle, state.c_str());
 }
 
-// Rule 7. The completion reply to the task's sender belongs to the mail store.
+// Rule 7. A completed task that was assigned to the user tells its sender, through the mail store.
 JXStatus C_LotusNotes_Xlate::putAssignState(CJXXField* handle, const char*) {
-  const char* state = noteText("DUESTATE", kLetterNumber) == "9" ? "9" : "0";
-  return overrideWrite(handle, state);
+  const bool done = noteText("DUESTATE", kLetterNumber) == "9";
+  const bool tell =
+      done && noteText("ASSIGNSTATE") == "2" && noteText("Form") == "Task" && access_.HasItem("From");
+  const std::string sender = tell ? noteText("From") : std::string();
+  const JXStatus written = overrideWrite(handle, done ? "9" : "0");
+  if (tell && written == kJxOk)
+    if (const JXStatus sent = SendCompletionNotice(access_, sender); sent != kJxOk)
+      JXUTErrL(kSourceMap, __LINE__, sent, kJxOk);
+  return written;
 }
 
 // Rule 9: the engine counts importance from 0.

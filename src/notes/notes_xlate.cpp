@@ -27,10 +27,40 @@ bool serverModeNow() {
   return false;
 }
 
+// The engine's profile as the email folder map reads it.
+class EngineFolderProfile final : public FolderProfile {
+ public:
+  explicit EngineFolderProfile(CJXXProfAcc& profile) : profile_(profile) {}
+  JXStatus profileId(std::int32_t* id) override { return profile_.GetProfileId(id); }
+  JXStatus itemIds(std::vector<std::int32_t>* ids) override { return profile_.GetItemIds(*ids); }
+  JXStatus item(std::int32_t id, ProfileEntry* entry) override {
+    JXXProfileEntry read;
+    const JXStatus status = profile_.GetItem(id, read);
+    *entry = converted(read);
+    return status;
+  }
+  bool isEnabled(std::int32_t id) override { return profile_.IsEnabled(id); }
+  JXStatus items(std::int32_t id, std::vector<ProfileEntry>* entries) override {
+    std::vector<JXXProfileEntry> read;
+    const JXStatus status = profile_.GetItems(id, read);
+    entries->clear();
+    for (const auto& entry : read) entries->push_back(converted(entry));
+    return status;
+  }
+
+ private:
+  static ProfileEntry converted(const JXXProfileEntry& e) {
+    return {e.value, e.texts[0], e.texts[1], e.texts[2]};
+  }
+  CJXXProfAcc& profile_;
+};
+
 }  // namespace
 
 C_LotusNotes_Xlate::C_LotusNotes_Xlate(CJXXSdkData* owner) : CJXXlate(owner) {
   SetFolderRequest(access_, 0, 0, 0);
+  // The mail folder scan gives the engine control between runs of notes.
+  access_.email.SetYield([this] { return Yield(); });
   result_.reserve(256);
 }
 
@@ -153,6 +183,9 @@ JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, char* uniqueId, c
   composePending_ = 1;
   postedDateSet_ = postedTimeSet_ = 0;
   writeAction_ = action;
+  // Each record starts without a folder request: one that an earlier record left must not file,
+  // move or send this one.
+  SetFolderRequest(access_, 0, 0, 0);
   ResetRuleValues();
   JXStatus result = kJxOk;
   switch (action) {
@@ -185,10 +218,13 @@ JXStatus C_LotusNotes_Xlate::CommitWrite(std::int16_t action, char* uniqueId, ch
     if (uniqueId) copyText({uniqueId, kJxIdTextSize}, id.substr(0, kJxMaxRecordText));
   };
   std::string newId;
+  // The read mark belongs to the note written, not to the one a replacing write deletes.
+  NOTEID written = 0;
   switch (action) {
     case kJxWriteReplace: {
       const std::string replaced = uniqueId ? uniqueId : "";
       if (access_.CommitRecord(&newId) != kJxOk) return kJxCannotWriteRecord;
+      written = access_.CurrentNote().GetNoteID();
       if (!replaced.empty()) result = RemoveRecord(replaced.c_str(), recordId);
       takeId(newId);
       break;
@@ -204,7 +240,7 @@ JXStatus C_LotusNotes_Xlate::CommitWrite(std::int16_t action, char* uniqueId, ch
       break;
   }
   if (result > kJxLastSoftFlag) return kJxCannotWriteRecord;
-  return SetMessageReadFlag(access_, readFlag_);
+  return SetMessageReadFlag(access_, readFlag_, written);
 }
 
 JXStatus C_LotusNotes_Xlate::RemoveRecord(const char* uniqueId, const char*) {
@@ -241,21 +277,13 @@ JXStatus C_LotusNotes_Xlate::PutFieldValue(CJXXField* handle, const char* value)
   const char* name = handle->GetName();
   const std::string text = value ? value : "";
   if (std::strcmp(name, kFolderGroup) == 0) {
-    if (text.empty()) return kJxFlagNoWrite;
-    if (writeAction_ != kJxWriteAdd && FieldChanged(name) == 0) {
-      SetFolderRequest(access_, 0, 0, 0);
-      return kJxOk;
-    }
-    for (const C_FolderMapItem& entry : folderMap_) {
-      if (entry.GetGroupIdText() != text) continue;
-      const std::int32_t current = GetCurrentNoteFolderId(access_);
-      std::int32_t source = 0;
-      if (current != 0 && current != entry.folderId)
-        for (const C_FolderMapItem& other : folderMap_)
-          if (other.folderId == current) source = other.folderId;
-      SetFolderRequest(access_, entry.folderId, entry.flags, source);
-      return kJxOk;
-    }
+    bool matched = false;
+    const bool unchanged = writeAction_ != kJxWriteAdd && FieldChanged(name) == 0;
+    const NOTEID current = access_.HasCurrentNote() ? access_.CurrentNote().GetNoteID() : 0;
+    const JXStatus put = access_.email.PutFolderGroup(text, unchanged, folderMap_, current, &matched);
+    // An empty value asks for no folder, and the record is still written: the record write ends
+    // at a field that answers 1, and the note made for it would never be saved.
+    if (matched) return put == kJxFlagNoWrite ? kJxOk : put;
   }
   if (!itemWriteOverride_ && writeAction_ == kJxWriteChange && FieldChanged(name) == 0) return kJxOk;
   if (!fields_.Find(name)) return JXUTErrS(kSourcePlugin, __LINE__, name, kJxFlagNoWrite);
@@ -301,7 +329,8 @@ JXStatus C_LotusNotes_Xlate::GetRepeat(JXRepeatRule* rule) {
   if (noCurrentNote_ || !access_.HasItem("AppointmentType")) return kJxOk;
   const char* type = nullptr;
   const JXStatus read = access_.GetField("AppointmentType", &type, kLetterNumber, 0);
-  if (read == kJxOk && type[0] == '2') return access_.GetDurationRepeat(&rule->basic);
+  // An all-day entry without "Duration" keeps the rule as it is: the read's result stands.
+  if (read == kJxOk && type[0] == '2') access_.GetDurationRepeat(&rule->basic);
   return read;
 }
 
@@ -373,32 +402,8 @@ JXStatus C_LotusNotes_Xlate::LoadFolderMap() {
   char path[MAX_PATH] = {};
   std::int32_t fieldMapId = 0, category = 0;
   GetHistoryFile(path, &fieldMapId, &category);
-  CJXXProfAcc& profile = GetProfileAccess();
-  if (profile.GetProfileId(&notifyFlag_) != kJxOk)
-    return JXUTErrS(kSourcePlugin, __LINE__, "Unable to retrieve Profile Notify Flag",
-                    kJxProfileValuesMissing);
-  std::vector<std::int32_t> ids;
-  profile.GetItemIds(ids);
-  for (std::size_t i = 1; i < ids.size(); ++i) {
-    JXXProfileEntry target;
-    if (profile.GetItem(ids[i], target) != kJxOk)
-      return JXUTErrS(kSourcePlugin, __LINE__, "Unable to retrieve TargetFolderMapItem",
-                      kJxProfileValuesMissing);
-    if (!profile.IsEnabled(ids[i])) continue;
-    std::vector<JXXProfileEntry> entries;
-    if (profile.GetItems(ids[i], entries) != kJxOk)
-      return JXUTErrS(kSourcePlugin, __LINE__, "Unable to retrieve Source Folder Map items",
-                      kJxProfileValuesMissing);
-    if (entries.empty()) return kJxOk;
-    for (std::size_t j = 0; j < entries.size(); ++j) {
-      C_FolderMapItem item(entries[j].texts[2], entries[j].texts[1], ids[i]);
-      if (entries[j].value == 0 || j >= folderMap_.size())
-        folderMap_.push_back(std::move(item));
-      else
-        folderMap_.insert(folderMap_.end() - static_cast<std::ptrdiff_t>(j), std::move(item));
-    }
-  }
-  return kJxOk;
+  EngineFolderProfile profile(GetProfileAccess());
+  return ::tess::notes::LoadFolderMap(profile, folderMap_, notifyFlag_);
 }
 
 void C_LotusNotes_Xlate::ResetRuleValues() { startDay_ = startTime_ = endDay_ = endTime_ = alarmDay_ = -1; }

@@ -58,7 +58,9 @@ fs::path ownFolder() {
 constexpr const char kTablesFile[] = "tables.vrb";
 constexpr std::array kTableDescriptions = {"phone_tables.json", "organizer_tables.json", "notes_tables.json"};
 
-bool writeTableDatabase(const fs::path& source, const fs::path& database, std::ostream& log) {
+enum class Tables { kMade, kNoDescriptions, kFailed };
+
+Tables writeTableDatabase(const fs::path& source, const fs::path& database, std::ostream& log) {
   standins::TablesModel model;
   bool any = false;
   for (const char* name : kTableDescriptions) {
@@ -69,22 +71,19 @@ bool writeTableDatabase(const fs::path& source, const fs::path& database, std::o
     const auto part = standins::tablesFromJson(text, &error);
     if (!part) {
       log << name << ": " << error << "\n";
-      return false;
+      return Tables::kFailed;
     }
     standins::mergeTables(model, *part);
     any = true;
   }
-  if (!any) {
-    log << "neither " << kTablesFile << " nor its descriptions are in " << source.string() << "\n";
-    return false;
-  }
+  if (!any) return Tables::kNoDescriptions;
   const auto bytes = standins::buildTables(model);
   if (const auto error = replaceFileWhole(
           database, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     log << "cannot write " << database.string() << ": " << error.message() << "\n";
-    return false;
+    return Tables::kFailed;
   }
-  return true;
+  return Tables::kMade;
 }
 
 // Copies every product file that the source holds; returns the names copied.
@@ -115,8 +114,9 @@ std::optional<std::vector<std::string>> copyProduct(const fs::path& source, cons
     return std::nullopt;
   }
   if (std::find(copied.begin(), copied.end(), kTablesFile) == copied.end()) {
-    if (!writeTableDatabase(source, target / kTablesFile, log)) return std::nullopt;
-    copied.push_back(kTablesFile);
+    const auto tables = writeTableDatabase(source, target / kTablesFile, log);
+    if (tables == Tables::kFailed) return std::nullopt;
+    if (tables == Tables::kMade) copied.push_back(kTablesFile);
   }
   return copied;
 }

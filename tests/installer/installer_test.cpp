@@ -212,6 +212,48 @@ TEST_F(Installer, SampleDataGivesBothStoresRecordsOfEveryKind) {
   const fs::path organizer = samples / tess::installer::kOrganizerFileName;
   for (const char* section : {"Address", "To Do", "Calendar"})
     EXPECT_GE(organizerRecords(organizer, section), 2u) << section;
+
+  // The engine synchronises every section of the two, and the emulated phone is the port.
+  const auto entries = nlohmann::json::parse(
+      readFile(target_ / tess::installer::kEngineFolderName / tess::installer::kEngineEntriesName));
+  std::set<int> sections;
+  for (const auto& entry : entries.at("entries")) {
+    sections.insert(entry.at("section").get<int>());
+    EXPECT_EQ(entry.at("application"), "Lotus Organizer 97");
+    EXPECT_EQ(fs::path(entry.at("dataFile").get<std::string>()), organizer);
+    EXPECT_EQ(entry.at("mode"), 2);
+  }
+  EXPECT_EQ(sections, (std::set<int>{0, 3, 4}));
+  EXPECT_EQ(stringValue(HKEY_CURRENT_USER, kConnectionKey, "Port"), "Emulator - Direct");
+  EXPECT_EQ(fs::path(stringValue(HKEY_CURRENT_USER, kConnectionKey, "PhoneStore").value_or("")), store);
+}
+
+TEST_F(Installer, SampleDataKeepsThePortTheUserChose) {
+  tess::UniqueRegKey key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kConnectionKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            key.put(), nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key.get(), "Port", 0, REG_SZ, reinterpret_cast<const BYTE*>("COM3"), 5);
+  ASSERT_EQ(run({"--source", binDir().string(), "--sample-data", target_.string()}),
+            tess::installer::kExitDone)
+      << log_.str();
+  EXPECT_EQ(stringValue(HKEY_CURRENT_USER, kConnectionKey, "Port"), "COM3");
+}
+
+// The table database is made from the field lists that the build carries; a damaged list fails
+// the installation rather than leaving an engine without its maps.
+TEST_F(Installer, MakesTheTableDatabaseFromTheFieldLists) {
+  ASSERT_EQ(run({"--source", binDir().string(), target_.string()}), tess::installer::kExitDone) << log_.str();
+  EXPECT_GT(fs::file_size(target_ / "tables.vrb"), 0u);
+  EXPECT_NE(readFile(target_ / tess::installer::kInstalledListName).find("tables.vrb\n"), std::string::npos);
+
+  const fs::path source = testDir() / "source";
+  fs::create_directories(source);
+  fs::copy_file(binDir() / "TV4Korvane.exe", source / "TV4Korvane.exe");
+  writeFile(source / "organizer_tables.json", "{\"applications\": [");
+  EXPECT_EQ(run({"--source", source.string(), (testDir() / "second").string()}),
+            tess::installer::kExitCopyFailed);
+  EXPECT_NE(log_.str().find("organizer_tables.json"), std::string::npos) << log_.str();
 }
 
 TEST_F(Installer, ASecondInstallKeepsSampleDataTheUserChanged) {

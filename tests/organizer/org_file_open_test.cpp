@@ -105,6 +105,13 @@ TEST_F(OpenFile, NothingToImportLeavesTheFileAlone) {
   EXPECT_EQ(fileOpens(), before);
 }
 
+TEST_F(OpenFile, ANotesBasedOrganizerIsOpenedByTheDataFilePath) {
+  endSession();
+  beginSession(kNotesBasedAppCode);
+  use(kContacts);
+  EXPECT_EQ(write(kActionAdd, {{"Last Name", 'A', "Byron"}}), "1|0") << "its unique ids have no second part";
+}
+
 TEST_F(OpenFile, ANewFileStartsFromTheEmptyTemplate) {
   tess::test::writeFile(path_, "whatever was there");
   OrgFile file(ctx_.get());

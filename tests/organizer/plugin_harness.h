@@ -1,7 +1,8 @@
-// Drives the built jxxorg32.dll as the engine does, for the plug-in's tests and its bench: a run's
-// field map with the same field names on both sides, the engine's context, the phases of an
-// import (the engine's records written into Organizer) and of an export (Organizer's records
-// handed to the engine), over orgapi32.dll and the engine double org_test_engine.dll.
+// Drives a built translator plug-in as the engine does, for the plug-ins' tests and benches: a
+// run's field map with the same field names on both sides, the engine's context, the phases of an
+// import (the engine's records written into the application) and of an export (the
+// application's records handed to the engine), over the engine double org_test_engine.dll. By
+// default the plug-in is jxxorg32.dll over orgapi32.dll; another plug-in names its own file.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,7 +74,8 @@ struct FieldMap {
   std::vector<JXFieldMapEntry> pc, phone;
   JXEngineFieldMap record{};
 
-  FieldMap(const std::vector<Field>& fields, bool repeats) {
+  // `extras` are further internal fields, after the unique id and the repeat rules.
+  FieldMap(const std::vector<Field>& fields, bool repeats, const std::vector<Field>& extras = {}) {
     std::vector<Field> sorted = fields;
     std::sort(sorted.begin(), sorted.end(), [](const Field& a, const Field& b) { return a.name < b.name; });
     for (std::size_t i = 0; i < sorted.size(); ++i) {
@@ -88,6 +91,7 @@ struct FieldMap {
       }
     std::vector<Field> internal = {{"_UniqueID", 'A'}};
     if (repeats) internal.insert(internal.end(), {{"_repBasic", 'Y'}, {"_repExcl", 'Y'}});
+    internal.insert(internal.end(), extras.begin(), extras.end());
     for (const auto& f : internal) {
       pc.push_back(mapEntry(f.name, f.letter, kJxFieldInternal, -1));
       phone.push_back(mapEntry(f.name, f.letter, kJxFieldInternal, -1));
@@ -101,19 +105,26 @@ struct FieldMap {
   }
 };
 
-// One synchronisation session of the plug-in over one Organizer file.
+// One synchronisation session of the plug-in over one data file.
 class PluginRun {
  public:
-  PluginRun(const std::filesystem::path& binDir, std::string dataFile) : path_(std::move(dataFile)) {
-    plugin_ = LoadLibraryA((binDir / "jxxorg32.dll").string().c_str());
+  // The Organizer plug-in over a new file made from its empty template.
+  PluginRun(const std::filesystem::path& binDir, std::string dataFile)
+      : PluginRun(binDir, binDir / "jxxorg32.dll", std::move(dataFile)) {
+    if (loaded())
+      std::filesystem::copy_file(binDir / "orgfil32.jx", path_,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+  // The plug-in `plugin` over whatever `dataFile` names; nothing is made for it.
+  PluginRun(const std::filesystem::path& binDir, const std::filesystem::path& plugin, std::string dataFile)
+      : path_(std::move(dataFile)) {
+    plugin_ = LoadLibraryA(plugin.string().c_str());
     engine_ = LoadLibraryA((binDir / "org_test_engine.dll").string().c_str());
     if (!plugin_ || !engine_) return;
     exportEntry_ = reinterpret_cast<EntryFn>(reinterpret_cast<void*>(GetProcAddress(plugin_, "JXExport")));
     importEntry_ = reinterpret_cast<EntryFn>(reinterpret_cast<void*>(GetProcAddress(plugin_, "JXImport")));
     begin_ = reinterpret_cast<BeginFn>(reinterpret_cast<void*>(GetProcAddress(plugin_, "JXBeginSession")));
     end_ = reinterpret_cast<EndFn>(reinterpret_cast<void*>(GetProcAddress(plugin_, "JXEndSession")));
-    std::filesystem::copy_file(binDir / "orgfil32.jx", path_,
-                               std::filesystem::copy_options::overwrite_existing);
   }
   ~PluginRun() {
     endSession();
@@ -131,10 +142,23 @@ class PluginRun {
 
   // The engine's own session for the synchronisation; without one the create function begins
   // a session for each translation.
-  JXStatus beginSession() {
+  JXStatus beginSession(std::int16_t appCode = 0) {
     JXBeginSessionRequest request{};
-    return begin_(&request, &session_);
+    request.firstAppId = appCode;
+    return beginSession(request);
   }
+  JXStatus beginSession(JXBeginSessionRequest request) { return begin_(&request, &session_); }
+  // Called on every translation's context before its first phase: folders, stamps, profile.
+  void onContext(std::function<void(JXEnvContext&)> fill) { fill_ = std::move(fill); }
+  // Further internal fields of every translation's field map.
+  void extraFields(std::vector<Field> extras) { extras_ = std::move(extras); }
+  // The engine's answer, for the imports that follow, to whether a field of a record changed
+  // (default 1).
+  void setChanged(const std::string& name, std::int32_t answer) { changed_[name] = answer; }
+  // The stamp the last translation left for the engine's history.
+  std::int32_t newStamp() const { return newStamp_; }
+  // Whether the engine asks for a new file, which the plug-in makes from its empty template.
+  void wantNewFile(bool wanted) { newFile_ = wanted; }
   void endSession() {
     if (session_ && end_) end_(&session_);
     session_ = nullptr;
@@ -144,7 +168,7 @@ class PluginRun {
   JXStatus importRecords(std::int16_t category, std::int16_t subtype, const std::vector<Field>& fields,
                          const std::vector<std::pair<std::uint32_t, Values>>& records,
                          std::vector<std::string>& ids, std::int16_t days = 1) {
-    engineCall<void(__stdcall*)()>("TestEngineReset")();
+    resetEngine();
     const bool repeats = category == kAppointments || category == kToDos;
     const auto add = engineCall<void(__stdcall*)(std::uint32_t)>("TestEngineAddRecord");
     const auto set =
@@ -156,7 +180,7 @@ class PluginRun {
       for (const auto& [name, value] : all)
         set(name.c_str(), value.data(), static_cast<std::int32_t>(value.size()));
     }
-    FieldMap map(fields, repeats);
+    FieldMap map(fields, repeats, extras_);
     auto ctx = context(category, subtype, map);
     ctx->callKind = 0;
     ctx->transferMode = kJxTransferImport40;
@@ -173,8 +197,8 @@ class PluginRun {
   // Organizer's records handed to the engine, with their unique ids as "_UniqueID".
   JXStatus exportRecords(std::int16_t category, std::int16_t subtype, const std::vector<Field>& fields,
                          std::vector<Values>& out) {
-    engineCall<void(__stdcall*)()>("TestEngineReset")();
-    FieldMap map(fields, category == kAppointments || category == kToDos);
+    resetEngine();
+    FieldMap map(fields, category == kAppointments || category == kToDos, extras_);
     auto ctx = context(category, subtype, map);
     ctx->callKind = 1;
     ctx->transferMode = kJxTransferExport20;
@@ -186,6 +210,7 @@ class PluginRun {
         "TestEngineHandedOverValue");
     std::vector<Field> all = fields;
     all.push_back({"_UniqueID", 'A'});
+    all.insert(all.end(), extras_.begin(), extras_.end());
     for (std::int32_t i = 0; i < count; ++i) {
       Values r;
       for (const auto& f : all) {
@@ -198,8 +223,15 @@ class PluginRun {
   }
 
  private:
+  // The engine double starts each translation empty but for the changed-field answers.
+  void resetEngine() {
+    engineCall<void(__stdcall*)()>("TestEngineReset")();
+    const auto setChanged = engineCall<void(__stdcall*)(const char*, std::int32_t)>("TestEngineSetChanged");
+    for (const auto& [name, answer] : changed_) setChanged(name.c_str(), answer);
+  }
+
   template <typename Fn>
-  Fn engineCall(const char* name) {
+  Fn engineCall(const char* name) const {
     return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(engine_, name)));
   }
 
@@ -209,7 +241,7 @@ class PluginRun {
     ctx->sessionMode = 2;
     ctx->userFilterId = -1;
     ctx->engineInterfaceOpen = 1;
-    ctx->existingFile = 1;
+    ctx->existingFile = newFile_ ? 0 : 1;
     ctx->optionFlags = kJxOptionNoSubtypeField | kJxOptionSubtypeFilterOff;
     ctx->category = category;
     ctx->subtypeOrFolder = subtype;
@@ -218,15 +250,19 @@ class PluginRun {
     ctx->session = session_;
     ctx->phase = kJxPhaseStart;
     copyText(ctx->dataFile, path_);
+    if (fill_) fill_(*ctx);
     return ctx;
   }
 
   // Runs the phases of one translation to the end: the first failure, else the finish's result.
-  static JXStatus run(EntryFn entry, JXEnvContext* ctx) {
+  JXStatus run(EntryFn entry, JXEnvContext* ctx) {
     for (int step = 0; step < 1000000; ++step) {
       const std::int16_t phase = ctx->phase;
       const JXStatus status = entry(ctx);
-      if (phase == kJxPhaseFinish) return status;
+      if (phase == kJxPhaseFinish) {
+        newStamp_ = ctx->syncStampNew;
+        return status;
+      }
       if (status != kJxOk && !(status > 0 && status <= kJxLastSoftFlag)) return status;
     }
     return -1;
@@ -239,7 +275,12 @@ class PluginRun {
   BeginFn begin_ = nullptr;
   EndFn end_ = nullptr;
   void* session_ = nullptr;
+  bool newFile_ = false;
   std::string path_;
+  std::function<void(JXEnvContext&)> fill_;
+  std::vector<Field> extras_;
+  std::map<std::string, std::int32_t> changed_;
+  std::int32_t newStamp_ = 0;
 };
 
 }  // namespace tess::organizer::harness

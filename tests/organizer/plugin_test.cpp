@@ -212,5 +212,26 @@ TEST_F(Plugin, ASessionTheCreateFunctionBeganEndsWithItsTranslation) {
   ASSERT_EQ(exportRecords(kContacts, 0, fields).size(), 1u);
 }
 
+TEST_F(Plugin, ANewFileComesFromTheTemplateOfItsRelease) {
+  const std::vector<Field> fields = {{"Last Name"}};
+  const std::string old = "the user's old file";
+  tess::test::writeFile(run_->path(), old);
+  run_->wantNewFile(true);
+  std::vector<std::string> ids;
+
+  // Organizer kept in Notes has no file of its own to prepare: the file is left alone.
+  ASSERT_EQ(run_->beginSession(135), kJxOk);
+  run_->importRecords(kContacts, 0, fields, {{kAdd, {{"Last Name", "Byron"}}}}, ids);
+  run_->endSession();
+  EXPECT_EQ(tess::test::readFile(run_->path()), old);
+
+  ASSERT_EQ(run_->beginSession(134), kJxOk);
+  EXPECT_EQ(run_->importRecords(kContacts, 0, fields, {{kAdd, {{"Last Name", "Byron"}}}}, ids), kJxOk);
+  run_->endSession();
+  const std::string made = tess::test::readFile(run_->path());
+  EXPECT_NE(made.find("\"release\": 4"), std::string::npos) << made.substr(0, 200);
+  EXPECT_NE(made.find("Byron"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tess::organizer::test

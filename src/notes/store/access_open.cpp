@@ -65,12 +65,12 @@ void C_LotusNotes_Access::Reset(bool full) {
   index_ = 0;
   recordId_.clear();
   skipReason_ = 0;
-  folderRequest.sendFlag = 0;
-  foldersRepaired = 0;
+  email.ResetSendFlag();
+  email.clearFoldersRepaired();
   restart_ = 1;
   plainPerson_ = 1;
   found_.RemoveAll();
-  emailEntries.clear();
+  email.ClearEntries();
   if (full) syncKind_ = kSyncUnset;
 }
 
@@ -82,7 +82,7 @@ void C_LotusNotes_Access::ReportNotesError(const char* operation, LNSTATUS statu
 }
 
 JXStatus C_LotusNotes_Access::openDatabase(const char* path, const char* server) {
-  foldersRepaired = 0;
+  email.clearFoldersRepaired();
   C_LotusNotes_Global* global = notesGlobal();
   if (!global || !notesSessionPointer())
     return JXUTErr(kSourceApi, 2941, kJxCannotOpenDatabase, kJxCannotOpenDatabase);
@@ -157,7 +157,6 @@ JXStatus C_LotusNotes_Access::OpenCategory(int fieldMapId, int category, int sub
 }
 
 JXStatus C_LotusNotes_Access::OpenMailDatabase(FolderMap* folders, int mode) {
-  (void)folders;
   C_LotusNotes_Global* global = notesGlobal();
   if (!global->serverMode) {
     if (const JXStatus opened = openDatabase(nullptr, nullptr); opened != kJxOk) return opened;
@@ -183,7 +182,7 @@ JXStatus C_LotusNotes_Access::OpenMailDatabase(FolderMap* folders, int mode) {
   if (category_ != kCategoryEmail) return kJxOk;
 
   if (mode == kOpenExport || mode == kOpenImport)
-    if (const JXStatus verified = VerifyEmailFolders(*this, mode); verified != kJxOk) return verified;
+    if (const JXStatus verified = VerifyEmailFolders(*this, folders); verified != kJxOk) return verified;
   if (mode != kOpenExport) return kJxOk;
   try {
     ThrowAllErrorsGuard guard;
@@ -295,8 +294,8 @@ JXStatus C_LotusNotes_Access::SetSyncMode(std::int32_t* kind) {
       changed = ini.JournalDatabase != ini.PreviousJournalDB;
       break;
     case kCategoryEmail:
-      changed = foldersRepaired != 0;
-      foldersRepaired = 0;
+      changed = email.foldersRepaired();
+      email.clearFoldersRepaired();
       break;
     default:
       return JXUTErrS(kSourceApi, 463, "In SetSyncMode: invalid record type.", kJxCannotComplete);

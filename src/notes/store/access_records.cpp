@@ -40,8 +40,8 @@ JXStatus C_LotusNotes_Access::FindRecord(const char* id) {
       note_.Open();
       const NOTEID noteId = note_.GetNoteID();
       if (category_ == kCategoryEmail) {
-        for (std::size_t i = 0; i < emailEntries.size(); ++i)
-          if (emailEntries[i].noteId == noteId) index_ = static_cast<std::int32_t>(i + 1);
+        for (std::size_t i = 0; i < email.entries().size(); ++i)
+          if (email.entries()[i].noteId == noteId) index_ = static_cast<std::int32_t>(i + 1);
       } else {
         for (LNINT i = 0; i < found_.GetCount(); ++i)
           if (found_[i].GetNoteID() == noteId) index_ = static_cast<std::int32_t>(i + 1);

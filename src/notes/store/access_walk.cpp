@@ -76,20 +76,21 @@ JXStatus C_LotusNotes_Access::GetRecordCount(std::int32_t* count, const char* fo
       JXUTTrace0(("LNTrace: Query string = " + formula_.str()).c_str());
     }
     found_.RemoveAll();
-    if (syncKind_ == kSyncFast && category_ != kCategoryEmail) {
-      database_.GetModifiedNotes(since, &found_);
-    } else if (category_ == kCategoryEmail) {
+    // A fast email scan reports the notes changed since then, among others.
+    if (syncKind_ == kSyncFast) database_.GetModifiedNotes(since, &found_);
+    if (category_ == kCategoryEmail) {
       if (const JXStatus scanned = ScanEmailFolders(*this, syncKind_ != kSyncFast, folders, translator);
           scanned != kJxOk)
         return scanned;
-    } else {
+    } else if (syncKind_ != kSyncFast) {
       database_.Search(LNFormula(formula_), &found_);
     }
   } catch (LNSTATUS status) {
     ReportNotesError("GetRecordCount( ) Error - ", status);
     return kJxCannotReadRecord;
   }
-  count_ = category_ == kCategoryEmail ? static_cast<std::int32_t>(emailEntries.size()) : found_.GetCount();
+  count_ =
+      category_ == kCategoryEmail ? static_cast<std::int32_t>(email.entries().size()) : found_.GetCount();
   index_ = 0;
   restart_ = 0;
   traceIf(kTraceDatabase, formatString("LNTrace: GetRecordCount ==> count=%d", static_cast<int>(count_)));
@@ -118,11 +119,11 @@ JXStatus C_LotusNotes_Access::nextRecord(std::int32_t* status) {
     if (!note_.IsNull()) note_.Close();
     bool deleted = false;
     if (category_ == kCategoryEmail) {
-      const C_MailEntry& entry = emailEntries[static_cast<std::size_t>(index)];
+      const C_MailEntry& entry = email.entries()[static_cast<std::size_t>(index)];
       LNNote note;
       database_.GetNote(entry.noteId, &note);
       note_ = LNDocument(note);
-      deleted = entry.state == kMailEntryGone;
+      deleted = entry.state == kMailGone;
     } else {
       note_ = LNDocument(found_[index]);
     }
@@ -174,7 +175,7 @@ JXStatus C_LotusNotes_Access::nextRecord(std::int32_t* status) {
         case kCategoryEmail:
           if (noteIsPrivate())
             return skip(kSkipPrivate, "Prevent Copy feature enabled on this record (ID = %s )");
-          if (!IsValidEmailForm(note_.GetFormName())) {
+          if (!IsValidEmailForm(*this)) {
             traceIf(kTraceEmailFilter, "Filtering out non-email item");
             return kRecordSkip;
           }

@@ -15,6 +15,7 @@
 #include "contracts/jx_repeat.h"
 #include "contracts/jx_status.h"
 #include "lncpp.h"
+#include "notes/email/email_store.h"
 #include "notes/session/notes_config.h"
 #include "notes/store/folder_map.h"
 
@@ -32,22 +33,6 @@ class ThrowAllErrorsGuard {
 
  private:
   LNBOOL before_;
-};
-
-// An email note of the folder scan, with its state since the last snapshot.
-struct C_MailEntry {
-  NOTEID noteId = 0;
-  std::int32_t state = 0;  // 2: gone since the last snapshot
-  std::int32_t folderId = 0;
-};
-inline constexpr std::int32_t kMailEntryGone = 2;
-
-// The folder request that an email import's "_FolderGroup" value sets.
-struct EmailFolderRequest {
-  std::int32_t targetFolder = 0;
-  std::int32_t sourceFolder = 0;
-  std::int32_t sendFlag = 0;   // the target carries the outbox flag 0x200
-  std::int32_t inboxFlag = 0;  // the target carries the inbox flag 0x100
 };
 
 // Open modes.
@@ -113,16 +98,19 @@ class C_LotusNotes_Access {
   bool HasCurrentNote() const { return !note_.IsNull(); }
   LNDocument& CurrentNote() { return note_; }
   LNDatabase& Database() { return database_; }
+  // The notes a fast synchronisation found changed since the last one.
+  const LNNoteArray& NotesFound() const { return found_; }
+  // The index of the next note of the walk; the current one is the entry before it.
+  std::int32_t NextIndex() const { return index_; }
   std::int32_t SkipReason() const { return skipReason_; }
   void ClearSkipReason() { skipReason_ = 0; }
   std::int32_t SyncKind() const { return syncKind_; }
 
-  // Email state, filled by the email store.
-  EmailFolderRequest folderRequest;
+  // Email state: the store of the folder scan, read flags and folder request, the recipient list
+  // of a note to send, and the user's unread notes.
+  EmailStore email;
   std::vector<std::string> recipients;
-  std::deque<C_MailEntry> emailEntries;
   LNNoteArray unreadList;
-  std::int32_t foldersRepaired = 0;
 
  private:
   JXStatus nextRecord(std::int32_t* status);

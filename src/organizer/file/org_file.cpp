@@ -187,6 +187,8 @@ JXStatus OrgFile::Open(JXEnvContext* ctx, int mode) {
 }
 
 JXStatus OrgFile::OpenFile(JXEnvContext* ctx, std::int32_t mode) {
+  // A Notes-based Organizer names its database where a file-based one names its file.
+  if (notesBased() && notesFileName_.empty()) notesFileName_ = fixedText(ctx->dataFile);
   const std::string name = notesBased() ? notesFileName_ : std::string(fixedText(ctx->dataFile));
   const std::string password(fixedText(ctx->filePassword));
   const orgapi::OrgHandle file = api_->fileOpen(session_->apiHandle, ctx->engineWindow, name.c_str(),

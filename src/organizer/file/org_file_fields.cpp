@@ -414,8 +414,10 @@ JXStatus OrgFile::putVirtual(std::int32_t code, const std::string& value) {
       }
       break;
     case kEndDateField:
-      if (empty || kind_ == kCalendarKind || undated) break;
-      return JXUTErrS(kSource, __LINE__, "EndDate", kJxCannotGetPutField);
+      // Only the dated sections have an end date; elsewhere the value is reported and left out.
+      if (!empty && kind_ != kCalendarKind && !undated)
+        JXUTErrS(kSource, __LINE__, "EndDate", kJxCannotGetPutField);
+      break;
     default:
       break;
   }

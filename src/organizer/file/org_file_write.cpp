@@ -152,9 +152,12 @@ JXStatus OrgFile::writeRecord(JXEnvContext* ctx, std::int16_t action, std::int32
     const orgapi::OrgUniqueKey old = uniqueId_;
     Block block;
     if (const JXStatus status = createRecord(ctx, action, block); status != kJxOk) return status;
-    if (kind_ != kAddressKind && !notepad)
-      if (const JXStatus status = UpdateRecordFields(action, uniqueId_, calendar_field::kStart);
-          status != kJxOk)
+    // An address or a note takes what its block has no slot for (its salutation, its notes) as
+    // single fields, so that nothing given is lost.
+    const bool rest = (kind_ != kAddressKind && !notepad) || pending_.hasOpenTableValue();
+    const std::int32_t alarmField = kind_ == kAddressKind || notepad ? 0 : calendar_field::kStart;
+    if (rest)
+      if (const JXStatus status = UpdateRecordFields(action, uniqueId_, alarmField); status != kJxOk)
         return status;
     // The replaced record goes once its successor is whole, so that a failure keeps both.
     if (action != kActionAdd) return deleteByKey(old);

@@ -67,4 +67,10 @@ bool PendingValues::has(std::int32_t field) const {
                      [field](const PendingEntry& e) { return !e.done && e.field == field; });
 }
 
+bool PendingValues::hasOpenTableValue() const {
+  constexpr std::int32_t kFirstVirtualField = 1000;
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [](const PendingEntry& e) { return !e.done && e.field < kFirstVirtualField; });
+}
+
 }  // namespace tess::organizer

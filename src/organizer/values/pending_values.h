@@ -32,6 +32,8 @@ class PendingValues {
   void forEachOpen(const std::function<void(PendingEntry&)>& visit);
 
   bool has(std::int32_t field) const;
+  // Whether an open entry names a field of the section, not a virtual field.
+  bool hasOpenTableValue() const;
   void clear() { entries_.clear(); }
 
   // The byte length a value is stored with; -1 for texts, which are stored up to their NUL.

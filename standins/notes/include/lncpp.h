@@ -286,6 +286,8 @@ class LNDocument : public LNNote {
   LNSTATUS SendTo(const std::vector<std::string>& recipients, LNBOOL attachForm = 0);
   LNSTATUS Send() { return SendTo(GetItemTextList("SendTo"), 0); }
   LNSTATUS CreateReplyMessage(LNDocument* reply, LNBOOL toAll = 0) const;
+  // A new, unsaved document in `target` with this document's items.
+  LNSTATUS CopyToDatabase(const LNDatabase& target, LNDocument* copy) const;
 
  private:
   std::vector<std::string> GetItemTextList(const char* name) const;

@@ -72,6 +72,10 @@ struct Store {
   LNDatetime stamp();
   // Writes the file whole beside itself, then replaces it; false when that failed.
   bool save() const;
+  // Records one saved note: a line appended to the journal beside the file, which loading
+  // replays and the next whole save folds in.
+  bool saveNote(const StoredNote& note) const;
+  mutable int journalLines = 0;
 };
 
 // The one loaded copy of a file per process; null with `status` set when it cannot be read.

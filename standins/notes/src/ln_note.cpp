@@ -2,6 +2,7 @@
 // writes back into the database file.
 
 #include <algorithm>
+#include <optional>
 
 #include "base/bounded_text.h"
 #include "ln_internal.h"
@@ -188,30 +189,33 @@ LNSTATUS LNNote::Save(LNINT) {
   if (const auto s = enterCall()) return s;
   if (!state_ || !state_->open) return fail(LNERR_NOT_OPEN);
   auto& store = *state_->store;
-  const auto before = store.notes;  // restored when the file cannot be written
+  // Restored when the change cannot be written.
   const auto lastStamp = store.lastStamp;
   const auto lastModified = store.dataLastModified;
   const auto nextId = store.nextId;
-  const LNDatetime now = store.stamp();
   lnstandin::StoredNote* note = stored(*state_);
+  if (note && note->deleted) return fail(LNERR_NOTE_DELETED);
+  if (!note && !state_->fresh) return fail(LNERR_NOTE_NOT_FOUND);
+  const std::optional<lnstandin::StoredNote> before = note ? std::optional(*note) : std::nullopt;
+  const LNDatetime now = store.stamp();
   if (!note) {
-    if (!state_->fresh) return fail(LNERR_NOTE_NOT_FOUND);
     lnstandin::StoredNote created;
     created.id = store.allocateId();
     created.unid = store.newUniversalId(created.id);
     created.created = now;
     store.notes.push_back(std::move(created));
     note = &store.notes.back();
-  } else if (note->deleted) {
-    return fail(LNERR_NOTE_DELETED);
   }
   note->items = state_->items;
   note->parent = state_->parent;
   note->modified = now;
   store.dataLastModified = now;
-  if (!store.save()) {
-    store.notes = before, store.lastStamp = lastStamp, store.dataLastModified = lastModified,
-    store.nextId = nextId;
+  if (!store.saveNote(*note)) {
+    if (before)
+      *note = *before;
+    else
+      store.notes.pop_back();
+    store.lastStamp = lastStamp, store.dataLastModified = lastModified, store.nextId = nextId;
     return fail(LNERR_CANNOT_WRITE);
   }
   state_->id = note->id, state_->unid = note->unid, state_->fresh = false;

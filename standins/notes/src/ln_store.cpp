@@ -166,19 +166,34 @@ LNItem itemFrom(const json& j) {
   }
 }
 
+json noteJson(const StoredNote& n) {
+  json items = json::array();
+  for (const auto& item : n.items) items.push_back(itemJson(item));
+  return {{"id", n.id},
+          {"unid", n.unid},
+          {"parent", n.parent},
+          {"deleted", n.deleted},
+          {"created", datetimeText(n.created)},
+          {"modified", datetimeText(n.modified)},
+          {"items", items}};
+}
+
+StoredNote noteFrom(const json& n) {
+  StoredNote note;
+  note.id = required<NOTEID>(n, "id");
+  note.unid = required<std::string>(n, "unid");
+  if (note.unid.size() != 32) throw Damaged{};
+  note.parent = n.value("parent", "");
+  note.deleted = n.value("deleted", false);
+  note.created = datetimeFrom(n.value("created", json("* * 0 0")));
+  note.modified = datetimeFrom(n.value("modified", json("* * 0 0")));
+  for (const auto& item : n.value("items", json::array())) note.items.push_back(itemFrom(item));
+  return note;
+}
+
 json storeJson(const Store& s) {
   json notes = json::array();
-  for (const auto& n : s.notes) {
-    json items = json::array();
-    for (const auto& item : n.items) items.push_back(itemJson(item));
-    notes.push_back({{"id", n.id},
-                     {"unid", n.unid},
-                     {"parent", n.parent},
-                     {"deleted", n.deleted},
-                     {"created", datetimeText(n.created)},
-                     {"modified", datetimeText(n.modified)},
-                     {"items", items}});
-  }
+  for (const auto& n : s.notes) notes.push_back(noteJson(n));
   json folders = json::array();
   for (const auto& f : s.folders)
     folders.push_back({{"id", f.id}, {"name", f.name}, {"deleted", f.deleted}, {"entries", f.entries}});
@@ -209,17 +224,39 @@ void readStore(const json& j, Store& s) {
                          f.value("deleted", false), f.value("entries", std::vector<NOTEID>{})});
   s.unread = j.value("unread", std::map<std::string, std::vector<NOTEID>>{});
   for (const auto& n : j.value("notes", json::array())) {
-    StoredNote note;
-    note.id = required<NOTEID>(n, "id");
-    note.unid = required<std::string>(n, "unid");
-    if (note.unid.size() != 32) throw Damaged{};
-    note.parent = n.value("parent", "");
-    note.deleted = n.value("deleted", false);
-    note.created = datetimeFrom(n.value("created", json("* * 0 0")));
-    note.modified = datetimeFrom(n.value("modified", json("* * 0 0")));
-    for (const auto& item : n.value("items", json::array())) note.items.push_back(itemFrom(item));
+    StoredNote note = noteFrom(n);
     s.nextId = std::max(s.nextId, note.id + 4);
     s.notes.push_back(std::move(note));
+  }
+}
+
+// The journal: one line per saved note, appended by saveNote and folded into the file by the
+// next whole save. A line is applied only when it is newer than the file's copy of its note, so
+// a journal that outlived a whole save changes nothing; a torn last line ends the replay.
+std::string journalPath(const std::string& path) { return path + ".journal"; }
+
+void replayJournal(Store& s) {
+  std::ifstream in(journalPath(s.path), std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    StoredNote note;
+    try {
+      const json j = json::parse(line);
+      note = noteFrom(j.at("note"));
+      s.lastStamp = std::max(s.lastStamp, j.value("lastStamp", 0LL));
+    } catch (...) {
+      break;
+    }
+    s.nextId = std::max(s.nextId, note.id + 4);
+    if (note.modified.HasDate() &&
+        (!s.dataLastModified.HasDate() || note.modified.Instant() > s.dataLastModified.Instant()))
+      s.dataLastModified = note.modified;
+    StoredNote* existing = s.find(note.id);
+    if (!existing)
+      s.notes.push_back(std::move(note));
+    else if (note.modified.Instant() > existing->modified.Instant())
+      *existing = std::move(note);
+    ++s.journalLines;
   }
 }
 
@@ -255,6 +292,7 @@ std::shared_ptr<Store> openStore(const std::string& path, LNSTATUS* status) {
   store->path = path;
   try {
     readStore(json::parse(in), *store);
+    replayJournal(*store);
   } catch (...) {
     // A damaged file is never replaced: nothing of it is loaded, so nothing can be saved over it.
     *status = LNERR_DATABASE_DAMAGED;
@@ -282,6 +320,9 @@ std::shared_ptr<Store> openOrCreateStore(const std::string& path, LNSTATUS* stat
 }
 
 void forgetStores() {
+  // The sessions end: each journal is folded into its file.
+  for (const auto& store : pinned())
+    if (store->journalLines > 0) store->save();
   loaded().clear();
   pinned().clear();
 }
@@ -294,8 +335,25 @@ bool Store::save() const {
     out.flush();
     if (!out) return false;
   }
-  return MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         0;
+  if (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+    return false;
+  DeleteFileA(journalPath(path).c_str());
+  journalLines = 0;
+  return true;
+}
+
+bool Store::saveNote(const StoredNote& note) const {
+  // A small database is rewritten whole at every change, so that its file always reads as it
+  // stands; a large one journals its changes and is rewritten when the journal has grown as
+  // long as the database, so that a change costs no more than its note on the average.
+  constexpr std::size_t kJournalFrom = 200;
+  if (notes.size() < kJournalFrom || static_cast<std::size_t>(journalLines) >= notes.size()) return save();
+  std::ofstream out(journalPath(path), std::ios::binary | std::ios::app);
+  out << json{{"note", noteJson(note)}, {"lastStamp", lastStamp}}.dump() << '\n';
+  out.flush();
+  if (!out) return false;
+  ++journalLines;
+  return true;
 }
 
 const LNItem* StoredNote::find(const std::string& name) const {
@@ -328,6 +386,12 @@ StoredNote* Store::find(NOTEID id) {
     const auto it = byId.find(id);
     if (it != byId.end() && it->second < notes.size() && notes[it->second].id == id)
       return &notes[it->second];
+    // The note saved last is the one most often looked for before the index knows it.
+    if (!notes.empty() && notes.back().id == id) {
+      byId[id] = notes.size() - 1;
+      byUnid[upper(notes.back().unid)] = notes.size() - 1;
+      return &notes.back();
+    }
     if (attempt == 0) reindex();
   }
   return nullptr;

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
+
+#include "base/bounded_text.h"
 #include "notes_fixture.h"
 
 namespace tess::test {
@@ -260,6 +263,43 @@ TEST_F(NotesDatabase, AnyFailingCallLeavesTheFileWholeWithOrWithoutTheChange) {
     }
     ASSERT_LT(nth, 100);
   }
+}
+
+}  // namespace
+}  // namespace tess::test
+
+namespace tess::test {
+namespace {
+
+// A large database journals its changes: a copy of the file taken with its journal, as a
+// process that ended without closing its session would leave them, loads with every change.
+TEST_F(NotesDatabase, ALargeDatabaseKeepsItsChangesInAJournalUntilTheSessionEnds) {
+  std::string notes;
+  for (int i = 0; i < 300; ++i)
+    notes +=
+        (i ? "," : "") + tess::formatString(R"({"id": %d, "unid": "00AB00CD1122334400000001%08X", "items": [)"
+                                            R"({"name": "Subject", "type": "text", "values": ["n%d"]}]})",
+                                            4 * (i + 1), i + 1, i);
+  writeFile(testDir() / "Big.nsf", R"({"id": "00AB00CD11223344", "notes": [)" + notes + "]}");
+  LNDatabase db = open("Big");
+  LNDocument doc;
+  ASSERT_EQ(db.GetDocument("00AB00CD112233440000000100000007", &doc), LNNOERROR);
+  doc.Open();
+  doc.CreateItem(LNItem::Text("Subject", {"changed"}), LNITEMOPTION_DELETE_APPEND);
+  ASSERT_EQ(doc.Save(), LNNOERROR);
+  std::filesystem::copy_file(testDir() / "Big.nsf", testDir() / "Copy.nsf");
+  std::filesystem::copy_file(testDir() / "Big.nsf.journal", testDir() / "Copy.nsf.journal");
+  EXPECT_EQ(readFile(testDir() / "Big.nsf").find("changed"), std::string::npos);
+
+  LNDatabase copy = open("Copy");
+  LNDocument again;
+  ASSERT_EQ(copy.GetDocument("00AB00CD112233440000000100000007", &again), LNNOERROR);
+  again.Open();
+  EXPECT_EQ(again.GetItemText("Subject").str(), "changed");
+
+  session.Term();  // the session's end folds the journal into the file
+  EXPECT_NE(readFile(testDir() / "Big.nsf").find("changed"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(testDir() / "Big.nsf.journal"));
 }
 
 }  // namespace
