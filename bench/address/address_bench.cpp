@@ -36,8 +36,9 @@ std::string repeated(std::string_view unit, std::size_t length) {
 // Prints one figure; false when it misses its limit.
 bool figure(const char* name, const std::function<void(const std::string&)>& work, std::string_view unit) {
   constexpr double kLimit = 8;
-  const std::string shorter = repeated(unit, 32 * 1024);
-  const std::string longer = repeated(unit, 128 * 1024);
+  constexpr std::size_t kKiB = 1024;
+  const std::string shorter = repeated(unit, 32 * kKiB);
+  const std::string longer = repeated(unit, 128 * kKiB);
   const double ratio = seconds([&] { work(longer); }) / seconds([&] { work(shorter); });
   std::printf("%s %.2f %.0f\n", name, ratio, kLimit);
   return ratio <= kLimit;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -190,9 +191,7 @@ double importSeconds(IConnectorManager* manager, int count, const fs::path& stor
   return kept.section(phone::kContacts).records.size() == static_cast<std::size_t>(count) ? seconds : -1;
 }
 
-}  // namespace
-
-int main() {
+int run() {
   const fs::path folder =
       fs::temp_directory_path() / ("tess-bench-connector-" + std::to_string(GetCurrentProcessId()));
   fs::create_directories(folder);
@@ -252,4 +251,15 @@ int main() {
     sent = std::max(sent, static_cast<double>(requests[i]) / static_cast<double>(exportRequests(counts[i])));
   std::printf("connector_export_requests %.2f 1.0\n", sent);
   return exported && imported && sent > 0 && sent <= 1.0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return run();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -106,7 +107,7 @@ std::optional<double> connection(const Link& link, bool read) {
   if (link.openSync(kDbId) != 0) return std::nullopt;
   unsigned char session = 0;
   if (link.open(1, 1, 0, &session) != 0) return std::nullopt;
-  std::vector<unsigned char> list(sizeof(LinkIdListHeader) + 4 * (kContacts + 16));
+  std::vector<unsigned char> list(sizeof(LinkIdListHeader) + std::size_t{4} * (kContacts + 16));
   auto* header = reinterpret_cast<LinkIdListHeader*>(list.data());
   header->capacity = kContacts + 16;
   if (link.ids(session, list.data()) != 0 || header->total != kContacts) return std::nullopt;
@@ -221,9 +222,7 @@ int runWithShim() {
   return last == kPassed ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int benchMain(int argc, char** argv) {
   if (!shimLoaded()) return runWithShim();
   const std::filesystem::path results = argc > 1 ? argv[1] : "";
   auto written = results;
@@ -242,4 +241,15 @@ int main(int argc, char** argv) {
     std::filesystem::rename(written, results);
   }
   return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return benchMain(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
 }

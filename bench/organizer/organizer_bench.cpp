@@ -83,6 +83,7 @@ bool runPlugin(const std::filesystem::path& file, int contacts, Times& times) {
   if (!run.loaded() || run.beginSession() != kJxOk) return false;
   const std::vector<Field> fields = {{"First Name"}, {"Last Name"}, {"Phone"}, {"E-mail"}};
   std::vector<std::pair<std::uint32_t, Values>> records;
+  records.reserve(static_cast<std::size_t>(contacts));
   for (int i = 0; i < contacts; ++i)
     records.push_back({kAdd,
                        {{"First Name", "First " + std::to_string(i)},

@@ -24,6 +24,7 @@ struct Date {
   int day = 0;    // 1 to 31
 
   friend bool operator==(const Date&, const Date&) = default;
+  // NOLINTNEXTLINE(modernize-use-nullptr): its 0 is the comparison category's, not a pointer
   friend auto operator<=>(const Date&, const Date&) = default;
 };
 

@@ -2,7 +2,7 @@
 // resource script and the code, so plain #defines.
 #pragma once
 
-#define IDC_STATIC -1
+#define IDC_STATIC (-1)
 
 // Resources
 #define IDD_ABOUTBOX 100

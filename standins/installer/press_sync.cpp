@@ -6,9 +6,11 @@
 // message box: the front end shows one for every failure of a run.
 #include <windows.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,7 +23,7 @@ constexpr const char kDialogClass[] = "#32770";
 constexpr UINT kSynchronizeCommand = 32771;
 constexpr int kMessageTextId = 0xFFFF;  // the text control of a standard message box
 
-enum ExitCode : int { kSucceeded = 0, kFailed = 1, kNoProgram = 2, kTimedOut = 3 };
+enum ExitCode : int { kSucceeded = 0, kFailed = 1, kNoProgram = 2, kTimedOut = 3, kBadArguments = 4 };
 
 struct Dialogs {
   DWORD process = 0;
@@ -54,10 +56,19 @@ std::string windowText(HWND window) {
 
 // Answers a message box with its default button and returns what it said.
 std::string answer(HWND box) {
-  const auto text = windowText(GetDlgItem(box, kMessageTextId));
+  auto text = windowText(GetDlgItem(box, kMessageTextId));
   const auto defaultId = LOWORD(SendMessageA(box, DM_GETDEFID, 0, 0));
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(defaultId ? defaultId : IDOK, BN_CLICKED), 0);
   return text;
+}
+
+// The N of "--wait N": a whole number of seconds above zero, or nothing.
+std::optional<long> waitSeconds(const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno == ERANGE || value <= 0) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -65,7 +76,14 @@ std::string answer(HWND box) {
 int main(int argc, char** argv) {
   using namespace std::chrono;
   auto wait = seconds(600);
-  if (argc == 3 && std::string_view(argv[1]) == "--wait") wait = seconds(std::atoi(argv[2]));
+  if (argc == 3 && std::string_view(argv[1]) == "--wait") {
+    const auto given = waitSeconds(argv[2]);
+    if (!given) {
+      std::cerr << "--wait takes a whole number of seconds\n";
+      return kBadArguments;
+    }
+    wait = seconds(*given);
+  }
   const auto deadline = steady_clock::now() + wait;
   constexpr auto kPoll = milliseconds(50);
 

@@ -90,10 +90,20 @@ class Options : public Unknown<IFWNXlatorOptions> {
   }
 };
 
+// A class object lives as long as the test program, so counting its references frees nothing.
 template <typename Object>
-class Factory : public Unknown<IClassFactory> {
+class Factory final : public IClassFactory {
  public:
-  Factory() : Unknown(IID_IClassFactory) {}
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+      *out = static_cast<IClassFactory*>(this);
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** out) override {
     if (outer) return CLASS_E_NOAGGREGATION;
     auto* object = new Object();
@@ -106,10 +116,9 @@ class Factory : public Unknown<IClassFactory> {
 
 template <typename Object>
 DWORD registerFactory(const CLSID& classId) {
-  auto* factory = new Factory<Object>();
+  static Factory<Object> factory;
   DWORD cookie = 0;
-  CoRegisterClassObject(classId, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
-  factory->Release();
+  CoRegisterClassObject(classId, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie);
   return cookie;
 }
 

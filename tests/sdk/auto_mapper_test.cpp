@@ -19,7 +19,7 @@ struct Field {
   std::uint32_t flags = 0;
 };
 
-FieldList list(std::int16_t type, std::vector<Field> fields, std::int16_t application = 2) {
+FieldList list(std::int16_t type, const std::vector<Field>& fields, std::int16_t application = 2) {
   FieldList l;
   l.head.count = static_cast<std::int16_t>(fields.size());
   l.head.application = application;

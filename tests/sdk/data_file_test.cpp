@@ -28,7 +28,7 @@ struct Block {
 
 // A data file laid out by hand: header, blocks from offset 28, then the slot table.
 std::string makeDataFile(std::uint16_t magic, std::uint16_t version, const std::vector<Block>& blocks,
-                         std::vector<std::uint32_t> slots, std::vector<std::uint32_t> second = {}) {
+                         std::vector<std::uint32_t> slots, const std::vector<std::uint32_t>& second = {}) {
   ByteWriter body;
   std::vector<std::uint32_t> offsets;
   for (const auto& b : blocks) {

@@ -244,7 +244,7 @@ TEST(ValueParts, DelimitersSplitAValueIntoItsParts) {
 
 TEST(ValueParts, TaggedValuesAreFoundByTheirTag) {
   JXFieldMapEntry entry{};
-  std::strcpy(entry.tag, "Tel:");
+  tess::copyText(entry.tag, "Tel:");
   entry.delimiter = ';';
   entry.type = 'A';
   const char* start = nullptr;
@@ -255,7 +255,7 @@ TEST(ValueParts, TaggedValuesAreFoundByTheirTag) {
   EXPECT_EQ(std::string(start, static_cast<std::size_t>(length)), "Tel:22");
   entry.type = 'P';
   entry.flags = kJxFieldAngleTag;
-  std::strcpy(entry.tag, "b");
+  tess::copyText(entry.tag, "b");
   ASSERT_EQ(JXFindTaggedValue("a<b>bold;", &start, &length, &entry, false), 1);
   EXPECT_EQ(std::string(start, static_cast<std::size_t>(length)), "<b>bold");
   EXPECT_EQ(JXFindTaggedValue("nothing", &start, &length, &entry, false), 0);

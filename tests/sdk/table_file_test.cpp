@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "base/bounded_text.h"
 #include "support/test_env.h"
 #include "tables_builder.h"
 #include "tables_json.h"
@@ -33,7 +34,7 @@ void save(const TablesModel& model) {
 }
 
 tess::standins::TablesFieldList contacts(std::int16_t app, std::int16_t section,
-                                         std::vector<std::int32_t> codes) {
+                                         const std::vector<std::int32_t>& codes) {
   tess::standins::TablesFieldList list{app, section, kAddressBook, "Contacts", {}};
   for (const auto code : codes) list.fields.push_back(fieldDesc("F" + std::to_string(code), 'A', code));
   return list;
@@ -80,7 +81,7 @@ TEST(TableFile, OpenChecksTheHeaderBlockAndTables) {
   // Damaged headers: a version 3 table, and a table D without entries.
   auto bytes = tess::standins::buildTables(model);
   std::string text(bytes.begin(), bytes.end());
-  const std::size_t header = text.size() - 8 - 128 - 4 * 2;  // the header is the last block
+  const std::size_t header = text.size() - 8 - 128 - std::size_t{4} * 2;  // the header is the last block
   std::string version3 = text;
   version3[header + 8 + 2] = 3;
   writeFile(path(), version3);
@@ -196,7 +197,7 @@ TEST(TableFile, NameChainsOrderByNameThenPartAfterEqualOnes) {
   } fields[] = {{"Phone", 1}, {"Name", 2}, {"Name", 1}, {"Address", 1}, {"Name", 2}};
   std::int16_t head = -1;
   for (std::int16_t i = 0; i < 5; ++i) {
-    std::strcpy(entries[i].name, fields[i].name);
+    tess::copyText(entries[i].name, fields[i].name);
     entries[i].part = fields[i].part;
     entries[i].next = entries[i].previous = -1;
     TblLinkFieldByName(&head, i, entries);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/bounded_text.h"
 #include "plugin_fixture.h"
 #include "support/test_env.h"
 
@@ -161,7 +162,7 @@ TEST(Import, AMissingRecordChooserDoesNotStopTheWriteBack) {
   run.ctx().transferMode = kJxTransferImport30;
   run.ctx().sessionMode = 0;
   run.ctx().optionFlags = kJxOptionRecordChooser | kJxOptionNoSanitising;
-  std::strcpy(run.ctx().engineDir, testDir().string().c_str());
+  tess::copyText(run.ctx().engineDir, testDir().string());
   world().engine.records = {engineRecord({{"Subject", "one"}}, kAdd)};
   EXPECT_EQ(run.run(), kJxOk);
   EXPECT_EQ(world().app.count("Prepare"), 1);

@@ -2,8 +2,9 @@
 // the request and filters its failures as the call demands.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <string>
 
+#include "base/bounded_text.h"
 #include "plugin_fixture.h"
 #include "support/test_env.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 JXBeginSessionRequest beginRequest(char* error1, char* error2) {
   JXBeginSessionRequest request{};
-  std::strcpy(request.translatorName, "session");
+  tess::copyText(request.translatorName, "session");
   request.sessionMode = 2;
   request.value = 7;
   request.errorText1 = error1;
@@ -58,8 +59,8 @@ TEST(Session, UpdateFieldsReplacesTheEnginesListOnlyWithANewOne) {
   TestRun run;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * sizeof(JXFieldDesc));
   auto* descs = static_cast<JXFieldDesc*>(GlobalLock(block));
-  std::strcpy(descs[0].name, "Subject");
-  std::strcpy(descs[1].name, "Note");
+  tess::copyText(descs[0].name, "Subject");
+  tess::copyText(descs[1].name, "Note");
   GlobalUnlock(block);
   std::int32_t count = 2;
   const HGLOBAL original = block;
@@ -73,7 +74,7 @@ TEST(Session, UpdateFieldsReplacesTheEnginesListOnlyWithANewOne) {
   EXPECT_EQ(block, original) << "an empty answer leaves the engine's block";
 
   JXFieldDesc made{};
-  std::strcpy(made.name, "Location");
+  tess::copyText(made.name, "Location");
   made.type = 'A';
   world().app.updateOutput = {made, made, made};
   ASSERT_EQ(run.exports().updateFields(&request), kJxOk);

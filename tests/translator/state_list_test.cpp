@@ -1,11 +1,13 @@
 #include "sdk/translator/state_list.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
 
 #include "base/byte_writer.h"
+#include "base/handles.h"
 #include "support/test_env.h"
 
 namespace {
@@ -129,11 +131,32 @@ TEST(StateList, DamagedFilesFailAndKeepWhatWasReadBefore) {
 TEST(StateList, ASaveThatCannotBeWrittenLeavesTheOldFile) {
   const std::string old = stateFile(1, "", {{"old", 0}});
   writeFile("ids.sta", old);
-  std::filesystem::create_directory("ids.sta.new");  // nothing can be written in its place
   StateList list(1);
   list.MarkAdded("new");
-  EXPECT_EQ(list.Save("ids.sta"), 0);
+  {
+    // Another program has the file open and lets nobody replace it.
+    const tess::UniqueFileHandle held(CreateFileA("ids.sta", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(list.Save("ids.sta"), 0);
+  }
   EXPECT_EQ(readFile("ids.sta"), old);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1) << "the new list was left beside the old one";
+}
+
+TEST(StateList, AFileNamedInTheAnsiCodePageIsSavedUnderThatName) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the name is a code page 1252 one";
+  const char* name = "ids \x80.sta";  // the euro sign
+  StateList list(1);
+  list.MarkAdded("x");
+  ASSERT_EQ(list.Save(name), 1);
+  EXPECT_TRUE(std::filesystem::exists(L"ids \u20AC.sta"));
+  StateList again;
+  ASSERT_EQ(again.Load(name), 1);
+  std::int32_t state = -1;
+  EXPECT_STREQ(again.First(&state), "x");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // configuration file and the reads of the engine's profile.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
+#include "base/bounded_text.h"
 #include "sdk/transfer/transfer_status.h"
 #include "sdk/translator/cjx_xlate.h"
 #include "support/test_env.h"
@@ -13,7 +13,7 @@ using tess::test::testDir;
 
 TEST(FieldList, AViewCannotGrowAndAnOwnListKeepsItsEntriesWhenItDoes) {
   JXFieldDesc descs[2] = {};
-  std::strcpy(descs[0].name, "Subject");
+  tess::copyText(descs[0].name, "Subject");
   CJXXList view;
   ASSERT_EQ(view.Attach(descs, 2), kJxOk);
   EXPECT_STREQ(view.GetAt(0)->GetName(), "Subject");

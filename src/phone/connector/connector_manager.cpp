@@ -33,19 +33,19 @@ HRESULT ConnectorOptions::DoOptions() {
   return options->DoOptions(kPhoneOptionsPage, &result);
 }
 
-ConnectorManager::ConnectorManager() { openLog(); }
+CConnectorManager::CConnectorManager() { openLog(); }
 
-ConnectorManager::~ConnectorManager() {
+CConnectorManager::~CConnectorManager() {
   if (connector_) connector_->Release();
   if (options_) options_->Release();
 }
 
-HRESULT ConnectorManager::ensureConnector() {
+HRESULT CConnectorManager::ensureConnector() {
   if (!connector_) connector_ = com::make<Connector>();
   return connector_ ? S_OK : E_FAIL;
 }
 
-HRESULT ConnectorManager::GetConnector(REFIID, int, int, IConnector** out) {
+HRESULT CConnectorManager::GetConnector(REFIID, int, int, IConnector** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (FAILED(ensureConnector())) return E_FAIL;
@@ -54,7 +54,7 @@ HRESULT ConnectorManager::GetConnector(REFIID, int, int, IConnector** out) {
   return S_OK;
 }
 
-HRESULT ConnectorManager::GetQueryFields(REFIID, int, int, IQueryFields** out) {
+HRESULT CConnectorManager::GetQueryFields(REFIID, int, int, IQueryFields** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (FAILED(ensureConnector())) return E_FAIL;
@@ -63,12 +63,12 @@ HRESULT ConnectorManager::GetQueryFields(REFIID, int, int, IQueryFields** out) {
   return S_OK;
 }
 
-HRESULT ConnectorManager::GetQueryFolders(REFIID, int, int, IQueryFolders** out) {
+HRESULT CConnectorManager::GetQueryFolders(REFIID, int, int, IQueryFolders** out) {
   if (out) *out = nullptr;
   return S_OK;
 }
 
-HRESULT ConnectorManager::GetConnectorOptions(REFIID, int, int, IConnectorOptions** out) {
+HRESULT CConnectorManager::GetConnectorOptions(REFIID, int, int, IConnectorOptions** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (!options_) options_ = com::make<ConnectorOptions>();
@@ -78,7 +78,7 @@ HRESULT ConnectorManager::GetConnectorOptions(REFIID, int, int, IConnectorOption
   return S_OK;
 }
 
-HRESULT ConnectorManager::BeginSession(unsigned long*, ISessionServices* services) {
+HRESULT CConnectorManager::BeginSession(unsigned long*, ISessionServices* services) {
   session_ = services;
   if (!services) return S_OK;
   Microsoft::WRL::ComPtr<IUnknown> unknown;
@@ -92,6 +92,6 @@ HRESULT ConnectorManager::BeginSession(unsigned long*, ISessionServices* service
   return S_OK;
 }
 
-HRESULT ConnectorManager::EndSession(unsigned int) { return S_OK; }
+HRESULT CConnectorManager::EndSession(unsigned int) { return S_OK; }
 
 }  // namespace tess::connector

@@ -1,5 +1,5 @@
-// ConnectorManager, the class the engine creates: it hands out the one connector for every
-// section, and the options object.
+// CConnectorManager, the COM class ConnectorManager that the engine creates: it hands out the one
+// connector for every section, and the options object.
 #pragma once
 
 #include "base/com_server.h"
@@ -17,10 +17,10 @@ class ConnectorOptions final : public com::ComObject<IConnectorOptions> {
   HRESULT STDMETHODCALLTYPE Cleanup() override;
 };
 
-class ConnectorManager final : public com::ComObject<IConnectorManager> {
+class CConnectorManager final : public com::ComObject<IConnectorManager> {
  public:
-  ConnectorManager();
-  ~ConnectorManager() override;
+  CConnectorManager();
+  ~CConnectorManager() override;
 
   HRESULT STDMETHODCALLTYPE GetConnector(REFIID riid, int section, int subType, IConnector** out) override;
   HRESULT STDMETHODCALLTYPE GetQueryFields(REFIID riid, int section, int subType,

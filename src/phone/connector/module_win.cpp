@@ -14,7 +14,7 @@ namespace {
 constexpr com::ClassInfo kClasses[] = {
     {&CLSID_ConnectorManager, "ConnectorManager Class", "ConnectorManager.ConnectorManager.1",
      "ConnectorManager.ConnectorManager", nullptr, &LIBID_FWNXLATORLib,
-     &com::createInstance<ConnectorManager>},
+     &com::createInstance<CConnectorManager>},
 };
 
 bool g_logOpen = false;

@@ -391,7 +391,7 @@ HRESULT DataApi::GetNextRecord(int* status) {
     recordsRead_ = true;
     index_ = 0;
     if (read_.empty()) return phone::kEndOfRecords;
-  } else if (static_cast<std::size_t>(index_ + 1) >= read_.size()) {
+  } else if (static_cast<std::size_t>(index_) + 1 >= read_.size()) {
     FWNLog_Printf(kLogInfo, "GetNextRecord() EOF reached at %d", index_);
     return phone::kEndOfRecords;
   } else {

@@ -69,4 +69,25 @@ JXStatus logRecordLine(JXEnvContext* context, bool exporting);
 // The engine log's line after a record of an export.
 void logExportedRecord(JXEnvContext* context, JXStatus result, JXStatus flags);
 
+// What an export or an import does in each phase. The engine calls the driver once a step: the
+// start, then once a record until `record` gives kJxEndOfFile, then the finish; each step ends
+// with a yield to the engine, but for a run that `readsNothing` names, which skips its records.
+struct PhaseSteps {
+  const char* source;  // the driver's name in error reports
+  JXStatus (*start)(JXEnvContext*);
+  JXStatus (*record)(JXEnvContext*);
+  JXStatus (*finish)(JXEnvContext*);
+  bool (*readsNothing)(const JXEnvContext&);  // may be null
+};
+
+// At the finish of a run: hands the engine's log hook the set-up text, and gives the message
+// module it came from.
+HMODULE hookSetUpText(JXEnvContext* context);
+// The session log's closing line: message `number` with the count of records processed; kJxOk
+// when the session log is off.
+JXStatus logRecordCount(JXEnvContext* context, HMODULE messages, int number);
+
+// Takes the context's phase one step on; sets the option folder first when the context names one.
+JXStatus stepPhase(JXEnvContext* context, const PhaseSteps& steps);
+
 }  // namespace tess::sdk

@@ -18,10 +18,8 @@
 #include "sdk/fields/field_values.h"
 #include "sdk/filter/user_filter.h"
 #include "sdk/support/messages.h"
-#include "sdk/support/option_file.h"
 
 using namespace tess::sdk;
-using tess::copyText;
 using tess::fixedText;
 using tess::formatText;
 
@@ -202,18 +200,12 @@ JXStatus exportFinish(JXEnvContext* context) {
     if (start == 0 || start < earliest) context->rangeStart = earliest;
     if (end == 0 || (latest != 0 && latest < end)) context->rangeEnd = latest;
   }
-  char text[kKeyTextSize] = {};
-  HMODULE messages = context->messageModule;
-  JXLoadMsg(&messages, kSetUpText, text, sizeof text);
-  JXLogHook(context, text);
+  const HMODULE messages = hookSetUpText(context);
 
   JXStatus result = kJxOk;
   if (const JXCallback close = context->callbacks.close) result = callEntry(context, close);
-  if (context->sessionLogOn) {
-    const std::string count = std::to_string(static_cast<std::int32_t>(context->recordsProcessed));
-    const JXStatus logged = JXLogAppend(context, messages, endMessage(*context), count.c_str(), nullptr);
-    if (logged != kJxOk && result == kJxOk) result = logged;
-  }
+  const JXStatus logged = logRecordCount(context, messages, endMessage(*context));
+  if (logged != kJxOk && result == kJxOk) result = logged;
   if (!engineMode(*context)) {
     closeIntermediateFile(context);
   } else if (context->engineInterfaceOpen) {
@@ -235,29 +227,6 @@ JXStatus exportFinish(JXEnvContext* context) {
 }  // namespace
 
 extern "C" JXStatus __stdcall JXExport(JXEnvContext* context) {
-  if (context->optionDirOn == 1) JXOptSetDir(std::string(fixedText(context->optionDir)).c_str());
-  switch (context->phase) {
-    case kJxPhaseStart: {
-      const JXStatus started = exportStart(context);
-      if (started != kJxOk) return started;
-      const JXStatus yielded = JXYield(context);
-      if (yielded == kJxOk) context->phase = kJxPhaseRecords;
-      return yielded;
-    }
-    case kJxPhaseRecords: {
-      const JXStatus step = nextRecord(context);
-      if (step == kJxEndOfFile) {
-        context->phase = kJxPhaseFinish;
-      } else if (step != kJxOk) {
-        return step;
-      }
-      return JXYield(context);
-    }
-    case kJxPhaseFinish: {
-      const JXStatus finished = exportFinish(context);
-      return finished != kJxOk ? finished : JXYield(context);
-    }
-    default:
-      return JXUTErr(kExportSource, context->phase, kJxCannotComplete, kJxCannotComplete);
-  }
+  static constexpr PhaseSteps kSteps{kExportSource, exportStart, nextRecord, exportFinish, nullptr};
+  return stepPhase(context, kSteps);
 }

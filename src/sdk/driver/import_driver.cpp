@@ -20,12 +20,10 @@
 #include "sdk/fields/field_values.h"
 #include "sdk/support/memory.h"
 #include "sdk/support/messages.h"
-#include "sdk/support/option_file.h"
 
 using namespace tess::sdk;
 using tess::copyText;
 using tess::fixedText;
-using tess::formatText;
 
 namespace {
 
@@ -212,10 +210,7 @@ JXStatus nextRecord(JXEnvContext* context) {
 
 JXStatus importEnd(JXEnvContext* context) {
   if (!context->importStarted) return kJxOk;
-  char text[kKeyTextSize] = {};
-  HMODULE messages = context->messageModule;
-  JXLoadMsg(&messages, kSetUpText, text, sizeof text);
-  JXLogHook(context, text);
+  const HMODULE messages = hookSetUpText(context);
 
   JXStatus result = kJxOk;
   if (const JXCallback close = context->callbacks.close) {
@@ -226,11 +221,8 @@ JXStatus importEnd(JXEnvContext* context) {
     result = callEntry(context, close);
   }
   removeEnvironmentProperty(context);
-  if (context->sessionLogOn) {
-    const std::string count = std::to_string(static_cast<std::int32_t>(context->recordsProcessed));
-    const JXStatus logged = JXLogAppend(context, messages, endMessage(*context), count.c_str(), nullptr);
-    if (logged != kJxOk && result == kJxOk) result = logged;
-  }
+  const JXStatus logged = logRecordCount(context, messages, endMessage(*context));
+  if (logged != kJxOk && result == kJxOk) result = logged;
   if (!engineMode(*context)) {
     closeIntermediateFile(context);
   } else if (context->engineInterfaceOpen) {
@@ -252,33 +244,6 @@ JXStatus importEnd(JXEnvContext* context) {
 }  // namespace
 
 extern "C" JXStatus __stdcall JXImport(JXEnvContext* context) {
-  if (context->optionDirOn == 1) JXOptSetDir(std::string(fixedText(context->optionDir)).c_str());
-  switch (context->phase) {
-    case kJxPhaseStart: {
-      const JXStatus started = importStart(context);
-      if (started != kJxOk) return started;
-      const JXStatus yielded = JXYield(context);
-      if (yielded == kJxOk) context->phase = kJxPhaseRecords;
-      return yielded;
-    }
-    case kJxPhaseRecords: {
-      if (readsNoRecords(*context)) {
-        context->phase = kJxPhaseFinish;
-        return kJxOk;
-      }
-      const JXStatus step = nextRecord(context);
-      if (step == kJxEndOfFile) {
-        context->phase = kJxPhaseFinish;
-      } else if (step != kJxOk) {
-        return step;
-      }
-      return JXYield(context);
-    }
-    case kJxPhaseFinish: {
-      const JXStatus ended = importEnd(context);
-      return ended != kJxOk ? ended : JXYield(context);
-    }
-    default:
-      return JXUTErr(kImportSource, context->phase, kJxCannotComplete, kJxCannotComplete);
-  }
+  static constexpr PhaseSteps kSteps{kImportSource, importStart, nextRecord, importEnd, readsNoRecords};
+  return stepPhase(context, kSteps);
 }

@@ -205,7 +205,7 @@ JXStatus JXSST_Filter(JXEnvContext* context) {
   const JXStatus read = JXFldGetValue(context, kJxSubtypeField, value, &size);
   if (read != kJxOk && read != kJxValueTruncated)
     return JXUTErrS(kSubtypeSource, __LINE__, kJxSubtypeField, kJxFieldListInconsistent);
-  const int subtype = std::atoi(value);
+  const int subtype = static_cast<int>(std::strtol(value, nullptr, 10));  // no number is subtype 0
   const bool alternative = (options & kJxOptionAltSubtypeList) != 0;
   const int wanted = alternative ? context->subtype : context->wantedSubtype;
   const void* excluded = alternative ? context->excludedSubtypesAlt : context->excludedSubtypes;

@@ -61,10 +61,11 @@ JXStatus readList(TableFile* tables, std::int32_t index, LoadedList* list) {
 
 // Fills one side's entry array and name chain from a list whose mapped indexes are set.
 JXStatus buildSide(const LoadedList& list, Side* side) {
-  side->entries = allocate<JXFieldMapEntry>(list.fields.size() * sizeof(JXFieldMapEntry), &side->memory);
-  if (!side->entries && !list.fields.empty()) return kJxNoMemory;
-  side->count = static_cast<std::int16_t>(list.fields.size());
-  for (std::size_t i = 0; i < list.fields.size(); ++i) {
+  const std::size_t count = list.fields.size();
+  side->entries = allocate<JXFieldMapEntry>(count * sizeof(JXFieldMapEntry), &side->memory);
+  if (!side->entries && count != 0) return kJxNoMemory;
+  side->count = static_cast<std::int16_t>(count);
+  for (std::size_t i = 0; i < count; ++i) {
     side->entries[i] = entryFromDesc(list.fields[i]);
     TblLinkFieldByName(&side->head, static_cast<std::int16_t>(i), side->entries);
   }
@@ -289,12 +290,13 @@ JXStatus JXFieldListBuild(JXEnvContext* context) {
   }
   JXMemFree(context->fieldListMemory, context->fieldList);
   HGLOBAL memory = nullptr;
-  JXContextField* fields = allocate<JXContextField>(list.size() * sizeof(JXContextField), &memory);
+  const std::size_t listed = list.size();
+  JXContextField* fields = allocate<JXContextField>(listed * sizeof(JXContextField), &memory);
   context->fieldListMemory = memory;
   context->fieldList = fields;
-  if (!fields && !list.empty()) return kJxNoMemory;
-  if (!list.empty()) std::memcpy(fields, list.data(), list.size() * sizeof(JXContextField));
-  context->fieldListCount = static_cast<std::int16_t>(list.size());
+  if (!fields && listed != 0) return kJxNoMemory;
+  if (listed != 0) std::memcpy(fields, list.data(), listed * sizeof(JXContextField));
+  context->fieldListCount = static_cast<std::int16_t>(listed);
   return kJxOk;
 }
 

@@ -11,7 +11,7 @@
 
 namespace tess::sdk {
 
-inline constexpr std::int64_t kMinutesPerDay = 24 * 60;
+inline constexpr std::int64_t kMinutesPerDay = std::int64_t{24} * 60;
 
 // A date field's value and its time field's, as the record holds them; either may be missing.
 struct ItemMoment {

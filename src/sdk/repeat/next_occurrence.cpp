@@ -275,7 +275,8 @@ class Stepper {
         return last - (weekdayOfDay(last) - r_.weekday + 7) % 7;
       }
       const std::int32_t first = q.first();
-      return std::int64_t{first} + (r_.weekday - weekdayOfDay(first) + 7) % 7 + 7 * (r_.week - 1);
+      return std::int64_t{first} + (r_.weekday - weekdayOfDay(first) + 7) % 7 +
+             7 * (std::int64_t{r_.week} - 1);
     };
     Month q = quarterOf(base_);
     if (previous_) q = q.plus(3);

@@ -56,14 +56,13 @@ inline constexpr std::int16_t kLastOrdinal = 5;  // A = 5: the last
 inline constexpr std::int16_t kLastWeekOfMonth = 5;
 inline constexpr std::int16_t kLastWeekOfQuarter = 14;
 
+// The members are ordered to pack without padding, not as they are stored.
 struct Recurrence {
   std::int16_t type = kRepeatNone;
+  std::int16_t frequency = 1;
   std::int32_t start = 0;
   std::int32_t stop = kNoStop;
-  std::int16_t frequency = 1;
   std::int16_t duration = 1;
-  std::string startField;
-  std::string endField;
   std::int16_t dayOfPeriod = 0;  // A
   std::int16_t month = 0;        // M
   std::int16_t weekday = 0;      // W
@@ -72,6 +71,8 @@ struct Recurrence {
   std::array<std::int16_t, 12> months{};
   std::array<std::int16_t, 5> weeks{};
   std::int16_t exclusionCount = 0;
+  std::string startField;
+  std::string endField;
   // The excluded days, held beside the stored bytes (they travel in _repExcl).
   std::vector<std::int32_t> exclusions;
 

@@ -120,7 +120,7 @@ void JXSplitPath(const char* path, char* drive, char* directory, char* name, cha
   };
   const auto colon = rest.find(':');
   std::string_view d = kNothing;
-  if (colon != std::string_view::npos && colon < 2) {
+  if (colon < 2) {  // a drive letter and its colon, or a colon alone; npos is never below 2
     d = rest.substr(0, colon + 1);
     rest.remove_prefix(colon + 1);
   }

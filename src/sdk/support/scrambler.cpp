@@ -35,7 +35,7 @@ Key scrambleKey() {
     return kDefaultKey;
   }
   Key key{};
-  for (int i = 0; i < 4; ++i)
+  for (std::size_t i = 0; i < key.size(); ++i)
     key[i] = static_cast<std::uint32_t>(JXHexToInt(std::string(text + 8 * i, 8).c_str()));
   return key;
 }

@@ -303,15 +303,13 @@ int FieldAutoMapper::descriptionPass(FieldList& first, FieldList& second, std::i
   std::vector<Pairing> pairings;
   const bool descOrNotes1 = c1 == 1 || c1 == 2;
   const bool descOrNotes2 = c2 == 1 || c2 == 2;
-  if (c1 == 4 || c2 == 4) {
-    pairings = {{d, d}};
-  } else if (descOrNotes1 && descOrNotes2) {
+  if (descOrNotes1 && descOrNotes2) {
     pairings = {{d, d}, {n, n}};
   } else if (descOrNotes1 && c2 == 3) {
     pairings = c1 == 1 ? std::vector<Pairing>{{d, t}, {n, b}} : std::vector<Pairing>{{t, t}, {n, b}};
   } else if (c1 == 3 && descOrNotes2) {
     pairings = {{t, d}, {b, n}};
-  } else {
+  } else {  // a side with neither notes nor title and body, or both sides with title and body alone
     pairings = {{d, d}};
   }
   int results[2] = {0, 0};

@@ -432,7 +432,9 @@ std::int32_t TblNewMapIndex(TableFile* t) {
 std::int32_t TblWriteMap(TableFile* t, std::int32_t index, const MapInfo* info,
                          std::span<const std::uint8_t> block) {
   if (!isWritable(t)) return fail(t, kDfBadMode);
-  if (!info && block.empty()) return fail(t, kDfBadMapSource);
+  // Without a block of its own, the row points at the block of the map that `info` names.
+  const bool sharesBlock = block.empty();
+  if (sharesBlock && !info) return fail(t, kDfBadMapSource);
   if (index < 1) return fail(t, kDfOutOfRange);
   if (static_cast<std::size_t>(index) > t->maps.size()) {
     if (index >= kMaxMapIndex) return fail(t, kDfOutOfRange);
@@ -447,7 +449,7 @@ std::int32_t TblWriteMap(TableFile* t, std::int32_t index, const MapInfo* info,
 
   MapRow row{};
   if (info)
-    row = MapRow{block.empty() ? info->dataMap : static_cast<std::int16_t>(index),
+    row = MapRow{sharesBlock ? info->dataMap : static_cast<std::int16_t>(index),
                  info->reserved,
                  sideApplication(info->source),
                  sideApplication(info->target),
@@ -457,7 +459,7 @@ std::int32_t TblWriteMap(TableFile* t, std::int32_t index, const MapInfo* info,
                  static_cast<std::uint8_t>(info->sectionType),
                  0};
   std::uint32_t offset = 0;
-  if (!block.empty()) {
+  if (!sharesBlock) {
     ByteReader in(block);
     const auto sourceList = in.i16le();
     if (!sourceList || !fieldListPresent(t, *sourceList)) return fail(t, kDfBadMapSource);

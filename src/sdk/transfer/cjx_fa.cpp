@@ -3,6 +3,7 @@
 
 #include "sdk/transfer/cjx_fa.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -115,10 +116,10 @@ JXStatus CJXFA::Build(JXEnvContext* ctx, JXTransState* st) {
   st->nExtraEntries = extra;
   wanted += extra;
   if (wanted <= 0 || !entries) return kJxOk;
-  fields =
-      static_cast<CJXField**>(JXMemAlloc(static_cast<std::uint32_t>(wanted) * sizeof(CJXField*), &memory));
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): the array holds pointers, so a pointer is its element
+  fields = static_cast<CJXField**>(JXMemAlloc(static_cast<std::uint32_t>(wanted) * sizeof *fields, &memory));
   if (!fields) return JXUTErr(kSource, __LINE__, kJxNoMemory, kJxNoMemory);
-  std::memset(fields, 0, static_cast<std::size_t>(wanted) * sizeof(CJXField*));
+  std::fill_n(fields, wanted, nullptr);
   count = wanted;
 
   std::int32_t made = 0;

@@ -117,7 +117,7 @@ JXStatus CJXTrans::PutRepeatFields(JXEnvContext* ctx, JXTransState* st, JXRepeat
     if (status == kJxOk && rule->basic.exclusionCount > 0 && rule->exclusions)
       status = JXTIFPutField(ctx, reinterpret_cast<JXWord>(kJxRepeatExclField),
                              reinterpret_cast<JXWord>(rule->exclusions),
-                             rule->basic.exclusionCount * static_cast<std::int32_t>(sizeof(std::int32_t)));
+                             JXWord{rule->basic.exclusionCount} * static_cast<JXWord>(sizeof(std::int32_t)));
     if (status != kJxOk) status = engineFailure(__LINE__, status);
   }
   JXFreeRepeat(rule);

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "base/byte_reader.h"
 #include "base/byte_writer.h"
 #include "base/handles.h"
+#include "base/replace_file.h"
 #include "contracts/jx_status.h"
 
 namespace {
@@ -34,15 +38,14 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const char* path) {
   return bytes;
 }
 
-bool writeWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  tess::UniqueFileHandle file(
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  DWORD written = 0;
-  const bool whole =
-      WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-      written == bytes.size() && FlushFileBuffers(file.get());
-  return CloseHandle(file.release()) && whole;
+// The engine names files in the ANSI code page, which a path made from char text does not use.
+std::optional<std::filesystem::path> ansiPath(const char* path) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (MultiByteToWideChar(CP_ACP, 0, path, -1, wide.data(), length) != length) return std::nullopt;
+  wide.pop_back();  // the terminating zero
+  return std::filesystem::path(std::move(wide));
 }
 
 }  // namespace
@@ -163,14 +166,9 @@ int StateList::Save(const char* path, std::span<const std::uint8_t> userData) co
   out.patchU32le(kCountOffset, written);
 
   if (written == 0) return DeleteFileA(path) || GetLastError() == ERROR_FILE_NOT_FOUND ? 1 : 0;
-  const std::string fresh = std::string(path) + ".new";
-  if (!writeWholeFile(fresh, out.bytes())) {
-    DeleteFileA(fresh.c_str());
-    return 0;
-  }
-  if (!MoveFileExA(fresh.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(fresh.c_str());
-    return 0;
-  }
-  return 1;
+  const auto file = ansiPath(path);
+  if (!file) return 0;
+  const auto& bytes = out.bytes();
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return tess::replaceFileWhole(*file, text) ? 0 : 1;
 }

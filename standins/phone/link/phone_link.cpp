@@ -9,6 +9,7 @@
 #include "phone_link.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace phone {
 namespace {
@@ -97,7 +98,7 @@ PhoneLinkEnd::PhoneLinkEnd(ApduResponder& responder, Output output, LinkFaults f
                            bool atDialogue)
     : responder_(responder),
       output_(std::move(output)),
-      faults_(faults),
+      faults_(std::move(faults)),
       timings_(timings),
       atMode_(atDialogue),
       startsInAtMode_(atDialogue) {}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/bounded_text.h"
 #include "sdk/driver/jx_driver.h"
 #include "sdk/fields/field_values.h"
 #include "sdk/repeat/repeat_entry.h"
@@ -98,7 +99,7 @@ JXStatus __stdcall getRecord(JXEnvContext* context, void**) {
       rule.stop = -1;
       rule.frequency = 1;
       rule.duration = 1;
-      std::strcpy(rule.startField, "Date");
+      tess::copyText(rule.startField, "Date");
       rule.weekday = static_cast<std::int16_t>((rule.start + 1) % 7 + 1);
       if (const JXStatus put = JXFldPutRaw(context, "_repBasic", reinterpret_cast<const char*>(&rule),
                                            sizeof rule, kJxTypeBinary, false);

@@ -12,9 +12,9 @@ namespace plp {
 namespace {
 
 constexpr CommandRow kCommands[] = {
-    {kConnectReq, 3, false, 6},    {kConnectReqAlt, 3, false, 6}, {kConnectInd, 3, false, 6},
-    {kDisconnectReq, 0, false, 3}, {kDisconnectInd, 0, false, 3}, {kAck, 1, false, 4},
-    {kNack, 1, false, 4},          {kFlowControl, 1, false, 4},   {kStxp, 2, true, 0},
+    {kConnectReq, false, 3, 6},    {kConnectReqAlt, false, 3, 6}, {kConnectInd, false, 3, 6},
+    {kDisconnectReq, false, 0, 3}, {kDisconnectInd, false, 0, 3}, {kAck, false, 1, 4},
+    {kNack, false, 1, 4},          {kFlowControl, false, 1, 4},   {kStxp, true, 2, 0},
 };
 
 }  // namespace

@@ -52,9 +52,9 @@ std::uint8_t previousSequence(std::uint8_t n);        // 0 is preceded by 61
 // size follows from its length field: length + 6.
 struct CommandRow {
   std::uint8_t command;
-  int bytesAfterThree;  // for a data frame: the two bytes of the length field
   bool hasLengthField;
-  int frameSize;  // 0 for a data frame
+  int bytesAfterThree;  // for a data frame: the two bytes of the length field
+  int frameSize;        // 0 for a data frame
 };
 
 // The row of a command byte, or null for a byte that is not a frame command.
