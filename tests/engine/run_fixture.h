@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/jxsync.h"
 #include "entries.h"
 #include "phone/connector/com_fixture.h"
 #include "phone_model.h"
@@ -46,6 +47,11 @@ class DoubleSwitches {
 class EngineRun : public ComTest {
  public:
   bool organizer = false;
+  bool notes = false;  // the built jxx_LNts.fil over the Notes stand-in's address book
+  // Handed to the engine before each run when set.
+  ::jxsync::ProgressCallbackFn progress = nullptr;
+  // The date range words of every entry of the next runs.
+  std::uint16_t range[3] = {0, 0, 0};
 
   void SetUp() override;
   void TearDown() override;
