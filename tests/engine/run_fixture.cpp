@@ -407,11 +407,16 @@ std::uint32_t EngineRun::phoneAdd(const std::map<std::uint8_t, std::string>& fie
 }
 
 void EngineRun::phoneChange(std::uint32_t id, std::uint8_t field, const std::string& value) {
+  phoneChange(phone::kContacts, id, field, phoneText(value));
+}
+
+void EngineRun::phoneChange(int recordClass, std::uint32_t id, std::uint8_t field,
+                            const phone::FieldValue& value) {
   phone::PhoneModel model(phoneStore_);
   model.openSync(kDbId);
   std::uint8_t session = 0;
-  model.openSession(phone::kContacts, true, false, &session);
-  model.putField(session, id, field, phoneText(value));
+  model.openSession(static_cast<phone::RecordClass>(recordClass), true, false, &session);
+  model.putField(session, id, field, value);
   std::uint32_t record = 0;
   bool compact = false;
   model.commit(session, &record, &compact);

@@ -67,6 +67,7 @@ class EngineRun : public ComTest {
   std::uint32_t phoneAdd(const std::map<std::uint8_t, std::string>& fields);
   std::uint32_t phoneAdd(int recordClass, const std::map<std::uint8_t, phone::FieldValue>& fields);
   void phoneChange(std::uint32_t id, std::uint8_t field, const std::string& text);
+  void phoneChange(int recordClass, std::uint32_t id, std::uint8_t field, const phone::FieldValue& value);
   void phoneRemove(std::uint32_t id);
   std::size_t phoneCount();
 

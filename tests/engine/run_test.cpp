@@ -346,11 +346,14 @@ TEST_F(OrganizerSections, AppointmentsOutsideTheDateRangeStayWhereTheyAre) {
   SYSTEMTIME now{};
   GetLocalTime(&now);
   const std::int32_t today = *dayNumber({now.wYear, now.wMonth, now.wDay});
-  const auto addOnPhone = [&](const char* subject, std::int32_t days) {
+  const auto dateIn = [&](std::int32_t days) {
     const Date d = *dateFromDayNumber(today + days);
-    const auto packed = static_cast<std::uint32_t>((d.year << 16) | (d.month << 8) | d.day);
-    phoneAdd(phone::kAppointments, {{kAppointmentSubject, tess::test::phoneText(subject)},
-                                    {kAppointmentDate, phoneNumber(phone::FieldValue::kDate, packed)}});
+    return phoneNumber(phone::FieldValue::kDate,
+                       static_cast<std::uint32_t>((d.year << 16) | (d.month << 8) | d.day));
+  };
+  const auto addOnPhone = [&](const char* subject, std::int32_t days) {
+    return phoneAdd(phone::kAppointments, {{kAppointmentSubject, tess::test::phoneText(subject)},
+                                           {kAppointmentDate, dateIn(days)}});
   };
   const auto onPcCalendar = [&] {
     std::multiset<std::string> subjects;
@@ -362,7 +365,7 @@ TEST_F(OrganizerSections, AppointmentsOutsideTheDateRangeStayWhereTheyAre) {
   };
   addOnPhone("Last month", -30);
   addOnPhone("Fortnight ago", -14);
-  addOnPhone("Next week", 7);
+  const std::uint32_t nextWeek = addOnPhone("Next week", 7);
   addOnPhone("In a quarter", 90);
   const std::vector<std::int16_t> appointments{phone::kEngineAppointments};
   using Subjects = std::multiset<std::string>;
@@ -382,6 +385,11 @@ TEST_F(OrganizerSections, AppointmentsOutsideTheDateRangeStayWhereTheyAre) {
   std::copy(std::begin(kFrontEndRange), std::end(kFrontEndRange), range);
   ASSERT_EQ(synchronise(appointments), 0);
   EXPECT_EQ(onPcCalendar().size(), 4u);
+  EXPECT_EQ(phoneCount(), 4u);
+  // Moved out of the range on one side only: its partner is neither deleted nor changed.
+  phoneChange(phone::kAppointments, nextWeek, kAppointmentDate, dateIn(90));
+  ASSERT_EQ(synchronise(appointments), 0);
+  EXPECT_EQ(onPcCalendar().count("Next week"), 1u);
   EXPECT_EQ(phoneCount(), 4u);
 }
 
