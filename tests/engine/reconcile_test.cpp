@@ -160,7 +160,8 @@ TEST(Reconcile, ARecordDeliveredByIdOnlyCountsAsUnchanged) {
   EXPECT_EQ(lines(*plan), std::vector<std::string>{"pc~ C1<-P1 Name=Anne"});
 }
 
-TEST(Reconcile, ImportReplacesThePhonesSection) {
+// The phone erases its own section for an import; the engine only adds, and deletes nothing.
+TEST(Reconcile, ImportAddsThePcsRecordsAndDeletesNothing) {
   SectionInput in{{{"P1", ann}, {"P2", bob}},
                   {{"C1", anne}},
                   {{"P1", "C1", ann, ann}},
@@ -170,7 +171,7 @@ TEST(Reconcile, ImportReplacesThePhonesSection) {
                   nullptr};
   const auto plan = reconcile(in);
   ASSERT_TRUE(plan);
-  EXPECT_EQ(lines(*plan), (std::vector<std::string>{"phone+ C1 Name=Anne", "phone- P1", "phone- P2"}));
+  EXPECT_EQ(lines(*plan), std::vector<std::string>{"phone+ C1 Name=Anne"});
   EXPECT_TRUE(plan->pc.empty());
 }
 

@@ -23,6 +23,17 @@ constexpr std::uint32_t kDbId = 815;
 // The ids the engine gives "Lotus Organizer 97" and its contacts in tables.vrb.
 constexpr std::int16_t kPc = 133, kPcContacts = 6;
 
+// Takes out of a store's list the record whose id, a text or a number, reads as `id`.
+void eraseRecord(nlohmann::json& records, const std::string& id) {
+  for (auto it = records.begin(); it != records.end(); ++it) {
+    const auto& own = (*it)["id"];
+    if ((own.is_string() ? own.get<std::string>() : own.dump()) == id) {
+      records.erase(it);
+      return;
+    }
+  }
+}
+
 // The double's records: a JSON file of the application's own.
 class DoubleStore final : public PcStore, public DoubleSwitches {
  public:
@@ -46,12 +57,7 @@ class DoubleStore final : public PcStore, public DoubleSwitches {
   }
   void remove(const std::string& id) override {
     auto db = load();
-    auto& records = db["records"];
-    for (auto it = records.begin(); it != records.end(); ++it)
-      if ((*it)["id"] == id) {
-        records.erase(it);
-        break;
-      }
+    eraseRecord(db["records"], id);
     save(db);
   }
   std::map<std::string, Fields> records() override {
@@ -105,12 +111,7 @@ class OrganizerStore final : public PcStore {
   }
   void remove(const std::string& id) override {
     auto db = load();
-    auto& records = address(db);
-    for (auto it = records.begin(); it != records.end(); ++it)
-      if (std::to_string((*it)["id"].get<std::uint32_t>()) == id) {
-        records.erase(it);
-        break;
-      }
+    eraseRecord(address(db), id);
     save(db);
   }
   std::map<std::string, Fields> records() override {
@@ -150,10 +151,103 @@ class OrganizerStore final : public PcStore {
   std::string path_;
 };
 
-// The phone's and Organizer's field lists, as the product's tables.vrb holds them.
-void writeOrganizerTables(const std::filesystem::path& path) {
+// A Notes address book of the stand-in: its Person notes, edited as the JSON they are.
+class NotesStore final : public PcStore {
+ public:
+  explicit NotesStore(std::string path) : path_(std::move(path)) {
+    save(nlohmann::json::parse(R"({"id": "00AB00CD11223344", "nextId": 1, "folders": [],
+                                    "forms": [{"name": "Person", "alias": "Person"}], "notes": []})"));
+  }
+  std::string add(const Fields& fields) override {
+    auto db = load();
+    const int id = db["nextId"];
+    db["nextId"] = id + 1;
+    char unid[33];
+    std::snprintf(unid, sizeof unid, "00AB00CD1122334400000001%08X", id);
+    nlohmann::json note = nlohmann::json::object();
+    note["id"] = id;
+    note["unid"] = unid;
+    note["created"] = note["modified"] = "2001-03-01 09:00:00.00 0 0";
+    note["items"] = nlohmann::json::array();
+    note["items"].push_back(item("Form", "Person"));
+    for (const auto& [name, value] : fields) note["items"].push_back(item(notesName(name), value));
+    db["notes"].push_back(note);
+    save(db);
+    return std::to_string(id);
+  }
+  void change(const std::string& id, const Fields& fields) override {
+    auto db = load();
+    for (auto& n : db["notes"])
+      if (std::to_string(n["id"].get<int>()) == id) {
+        for (const auto& [name, value] : fields) {
+          bool found = false;
+          for (auto& i : n["items"])
+            if (i["name"] == notesName(name)) {
+              i["values"] = nlohmann::json::array();
+              i["values"].push_back(value);
+              found = true;
+            }
+          if (!found) n["items"].push_back(item(notesName(name), value));
+        }
+        n["modified"] = "2030-01-01 09:00:00.00 0 0";
+      }
+    save(db);
+  }
+  void remove(const std::string& id) override {
+    auto db = load();
+    eraseRecord(db["notes"], id);
+    save(db);
+  }
+  std::map<std::string, Fields> records() override {
+    std::map<std::string, Fields> out;
+    const auto db = load();
+    for (const auto& n : db["notes"]) {
+      if (n.value("deleted", false)) continue;
+      Fields f;
+      for (const auto& i : n["items"])
+        for (const auto& [ours, theirs] : kNames)
+          if (i["name"] == theirs) f[ours] = textOf(i);
+      out[std::to_string(n["id"].get<int>())] = f;
+    }
+    return out;
+  }
+  std::string snapshot() override { return load()["notes"].dump(); }
+
+ private:
+  static constexpr std::pair<const char*, const char*> kNames[] = {{"Name", "LastName"},
+                                                                   {"First", "FirstName"},
+                                                                   {"Notes", "Comment"},
+                                                                   {"Spouse", "Spouse"},
+                                                                   {"Mobile", "CellPhoneNumber"}};
+  // A text item's first value; any other item's value as its JSON.
+  static std::string textOf(const nlohmann::json& item) {
+    const auto& v = item["values"];
+    if (v.is_array() && !v.empty() && v[0].is_string()) return v[0].get<std::string>();
+    return v.is_array() && v.empty() ? std::string() : v.dump();
+  }
+  static std::string notesName(const std::string& ours) {
+    for (const auto& [o, theirs] : kNames)
+      if (ours == o) return theirs;
+    return ours;
+  }
+  static nlohmann::json item(const std::string& name, const std::string& value) {
+    nlohmann::json i = nlohmann::json::object();
+    i["name"] = name;
+    i["type"] = "text";
+    i["flags"] = 4;
+    i["values"] = nlohmann::json::array();
+    i["values"].push_back(value);
+    return i;
+  }
+  nlohmann::json load() { return nlohmann::json::parse(readFile(path_)); }
+  void save(const nlohmann::json& db) { writeFile(path_, db.dump(1)); }
+  std::string path_;
+};
+
+// The phone's and a PC application's field lists, as the product's tables.vrb holds them.
+void writeProductTables(const std::filesystem::path& path, const char* application) {
   standins::TablesModel model;
-  for (const char* part : {"phone_tables.json", "organizer_tables.json"}) {
+  for (const char* part : {"phone_tables.json", application}) {
     std::string error;
     const auto m = standins::tablesFromJson(readFile(binDir() / part), &error);
     ASSERT_TRUE(m) << error;
@@ -208,7 +302,15 @@ void EngineRun::SetUp() {
   if (organizer) {
     for (const char* file : {"jxxorg32.dll", "jxxorg32res.dll", "orgapi32.dll", "or4_file.jx", "orgfil32.jx"})
       std::filesystem::copy_file(binDir() / file, engine / file);
-    writeOrganizerTables(engine / "tables.vrb");
+    writeProductTables(engine / "tables.vrb", "organizer_tables.json");
+  } else if (notes) {
+    std::filesystem::copy_file(binDir() / "jxx_LNts.fil", engine / "jxx_LNts.fil");
+    writeProductTables(engine / "tables.vrb", "notes_tables.json");
+    const auto folder = testDir() / "notes";
+    std::filesystem::create_directories(folder);
+    writeFile(folder / "Notes.ini", "[Notes]\r\nDirectory=" + folder.string() +
+                                        "\r\nMailFile=mail\\jsmith.nsf\r\nUserName=CN=John Smith/O=Acme"
+                                        "\r\nTimeZone=0\r\nDST=0\r\n");
   } else {
     std::filesystem::copy_file(binDir() / "engine_plugin_double.dll", engine / "jxxorg32.fil");
     writeTables(engine / "tables.vrb");
@@ -224,6 +326,12 @@ void EngineRun::resetStores() {
   double_ = nullptr;
   if (organizer) {
     pc_ = std::make_unique<OrganizerStore>((testDir() / "pc.json").string());
+  } else if (notes) {
+    pc_ = std::make_unique<NotesStore>((testDir() / "notes" / "names.nsf").string());
+    // The plug-in's settings live in the engine's option folder.
+    const auto data = std::filesystem::path(engineDir_) / "JXDATA";
+    std::filesystem::create_directories(data);
+    writeFile(data / "JXX_LNTS.CFG", "[Settings]\r\nNotesINI=" + (testDir() / "notes").string() + "\r\n");
   } else {
     auto store = std::make_unique<DoubleStore>((testDir() / "pc.json").string());
     double_ = store.get();
@@ -263,8 +371,9 @@ int EngineRun::run(std::vector<jxsync::Entry> entries) {
   const auto data = std::filesystem::path(engineDir_) / "JXDATA";
   std::filesystem::create_directories(data);
   for (auto& e : entries) {
-    e.application = "Lotus Organizer 97";
-    e.dataFile = (testDir() / "pc.json").string();
+    e.application = notes ? "Lotus Notes 5.0" : "Lotus Organizer 97";
+    e.dataFile = notes ? (testDir() / "notes" / "names.nsf").string() : (testDir() / "pc.json").string();
+    std::copy(std::begin(range), std::end(range), e.range);
   }
   writeFile(data / "entries.json", jxsync::entriesToJson(entries));
 
@@ -275,6 +384,7 @@ int EngineRun::run(std::vector<jxsync::Entry> entries) {
   const auto translate = ordinal<::jxsync::TranslateFn>(engine, ::jxsync::kTranslate);
   const auto shutDown = ordinal<::jxsync::ShutDownFn>(engine, ::jxsync::kShutDown);
   EXPECT_EQ(init(nullptr, nullptr, "JXDATA", 0), 0);
+  if (progress) ordinal<::jxsync::SetProgressCallbackFn>(engine, ::jxsync::kSetProgressCallback)(progress);
   if (beforeTranslate) beforeTranslate(engine);
   const int result = translate("Korvane.log");
   shutDown();
@@ -298,11 +408,16 @@ std::uint32_t EngineRun::phoneAdd(const std::map<std::uint8_t, std::string>& fie
 }
 
 void EngineRun::phoneChange(std::uint32_t id, std::uint8_t field, const std::string& value) {
+  phoneChange(phone::kContacts, id, field, phoneText(value));
+}
+
+void EngineRun::phoneChange(int recordClass, std::uint32_t id, std::uint8_t field,
+                            const phone::FieldValue& value) {
   phone::PhoneModel model(phoneStore_);
   model.openSync(kDbId);
   std::uint8_t session = 0;
-  model.openSession(phone::kContacts, true, false, &session);
-  model.putField(session, id, field, phoneText(value));
+  model.openSession(static_cast<phone::RecordClass>(recordClass), true, false, &session);
+  model.putField(session, id, field, value);
   std::uint32_t record = 0;
   bool compact = false;
   model.commit(session, &record, &compact);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "contracts/jxsync.h"
 #include "entries.h"
 #include "phone/connector/com_fixture.h"
 #include "phone_model.h"
@@ -49,6 +50,11 @@ class EngineRun : public ComTest {
   bool organizer = false;
   // Called with the loaded engine once its session is open, before it synchronises.
   std::function<void(HMODULE engine)> beforeTranslate;
+  bool notes = false;  // the built jxx_LNts.fil over the Notes stand-in's address book
+  // Handed to the engine before each run when set.
+  ::jxsync::ProgressCallbackFn progress = nullptr;
+  // The date range words of every entry of the next runs.
+  std::uint16_t range[3] = {0, 0, 0};
 
   void SetUp() override;
   void TearDown() override;
@@ -64,6 +70,7 @@ class EngineRun : public ComTest {
   std::uint32_t phoneAdd(const std::map<std::uint8_t, std::string>& fields);
   std::uint32_t phoneAdd(int recordClass, const std::map<std::uint8_t, phone::FieldValue>& fields);
   void phoneChange(std::uint32_t id, std::uint8_t field, const std::string& text);
+  void phoneChange(int recordClass, std::uint32_t id, std::uint8_t field, const phone::FieldValue& value);
   void phoneRemove(std::uint32_t id);
   std::size_t phoneCount();
 

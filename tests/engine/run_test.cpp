@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "base/calendar.h"
+#include "contracts/jx_status.h"
 #include "contracts/kx9utils.h"
 #include "contracts/phone_connector.h"
 #include "phone/phone_seed.h"
@@ -178,9 +180,11 @@ const Scenario kScenarios[] = {
     {"import replaces the phone's section",
      [](Scenarios& s) {
        s.pc_->add({{"Name", "Brown"}, {"First", "Cid"}});
+       s.phoneAdd({{kLast, "Grey"}, {kFirst, "Dot"}});
      },
      [](Scenarios& s) {
        EXPECT_EQ(s.phoneCount(), 3u);
+       EXPECT_EQ(s.onPhone("Grey"), Names{}) << "a record only the phone held";
        EXPECT_EQ(s.onPhone("Brown"), Names{"Cid"});
        EXPECT_EQ(s.onPhone("Smith"), Names{"Ann"});
        EXPECT_EQ(s.pc_->records().size(), 3u);
@@ -188,11 +192,14 @@ const Scenario kScenarios[] = {
      true},
 };
 
-// The table runs against each plug-in: the double, and Organizer's.
-class EveryPlugIn : public Scenarios, public ::testing::WithParamInterface<bool> {
+// The table runs against each plug-in: the double, Organizer's and Notes'.
+enum class PlugIn { kDouble, kOrganizer, kNotes };
+
+class EveryPlugIn : public Scenarios, public ::testing::WithParamInterface<PlugIn> {
  public:
   void SetUp() override {
-    organizer = GetParam();
+    organizer = GetParam() == PlugIn::kOrganizer;
+    notes = GetParam() == PlugIn::kNotes;
     Scenarios::SetUp();
   }
 };
@@ -204,7 +211,8 @@ TEST_P(EveryPlugIn, BringBothStoresIntoStep) {
     baseline();
     if (HasFatalFailure()) return;
     scenario.change(*this);
-    ASSERT_EQ(synchronise(scenario.import), 0);
+    ASSERT_EQ(synchronise(scenario.import), 0)
+        << readFile(std::filesystem::path(engineDir_) / "JXDATA" / "Korvane.log");
     scenario.check(*this);
 
     const std::string pc = pc_->snapshot();
@@ -215,8 +223,13 @@ TEST_P(EveryPlugIn, BringBothStoresIntoStep) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(PlugIns, EveryPlugIn, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Organizer" : "Double"; });
+INSTANTIATE_TEST_SUITE_P(PlugIns, EveryPlugIn,
+                         ::testing::Values(PlugIn::kDouble, PlugIn::kOrganizer, PlugIn::kNotes),
+                         [](const auto& info) {
+                           return info.param == PlugIn::kDouble
+                                      ? "Double"
+                                      : (info.param == PlugIn::kOrganizer ? "Organizer" : "Notes");
+                         });
 
 TEST_F(Scenarios, ASideThatFailedToReadIsNeverTakenAsDeleted) {
   baseline();
@@ -227,6 +240,28 @@ TEST_F(Scenarios, ASideThatFailedToReadIsNeverTakenAsDeleted) {
   ASSERT_EQ(synchronise(), 0);
   EXPECT_EQ(phoneCount(), 2u);
   EXPECT_EQ(pc_->records().size(), 2u);
+}
+
+// The user's Cancel, passed on by the front end at a poll, while the phone is being read.
+int g_polls = 0;
+int WINAPI cancelAtSecondPoll(int code, int window, int) {
+  if (code == 22 && ++g_polls == 2)
+    SendMessageA(reinterpret_cast<HWND>(static_cast<std::intptr_t>(window)), WM_COMMAND, IDCANCEL, 0);
+  return 0;
+}
+
+TEST_F(Scenarios, ACancelDuringThePhoneReadStopsBeforeTheNextRecord) {
+  baseline();
+  phoneChange(smith, kFirst, "Anne");
+  const std::string pc = pc_->snapshot();
+  g_polls = 0;
+  progress = cancelAtSecondPoll;
+  EXPECT_EQ(synchronise(), kJxCancelled);
+  EXPECT_EQ(g_polls, 2) << "the phone's read went on after the Cancel";
+  EXPECT_EQ(pc_->snapshot(), pc);
+  progress = nullptr;
+  ASSERT_EQ(synchronise(), 0);
+  EXPECT_EQ(onPc("Smith"), Names{"Anne"});
 }
 
 TEST_F(Scenarios, HistoryAdvancesOnlyForAcceptedWrites) {
@@ -278,6 +313,7 @@ class OrganizerSections : public EngineRun {
 
 constexpr std::uint8_t kToDoSubject = 4, kToDoDue = 0, kAppointmentDate = 0, kAppointmentSubject = 5;
 constexpr std::uint32_t kMay1 = (2026u << 16) | (5u << 8) | 1u;
+constexpr std::uint16_t kFrontEndRange[3] = {15, 60, 5};
 
 TEST_F(OrganizerSections, ToDosAndAppointmentsGoBothWaysOnce) {
   phoneAdd(phone::kToDos, {{kToDoSubject, tess::test::phoneText("Call Ann")},
@@ -301,6 +337,60 @@ TEST_F(OrganizerSections, ToDosAndAppointmentsGoBothWaysOnce) {
   ASSERT_EQ(synchronise(sections), 0) << readFile(testDir() / "engine" / "JXDATA" / "Korvane.log");
   EXPECT_EQ(phoneText(phone::kToDos, kToDoSubject), "Call Anne");
   EXPECT_EQ(phoneText(phone::kAppointments, kAppointmentSubject), "Dentist at ten");
+}
+
+// The date range of appointments (the front end's 15, 60 and 5): only appointments from 15
+// days before today to 60 days after it are synchronised; those outside stay where they are,
+// on either side, and are neither sent, nor taken as deleted, nor doubled.
+TEST_F(OrganizerSections, AppointmentsOutsideTheDateRangeStayWhereTheyAre) {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const std::int32_t today = *dayNumber({now.wYear, now.wMonth, now.wDay});
+  const auto dateIn = [&](std::int32_t days) {
+    const Date d = *dateFromDayNumber(today + days);
+    return phoneNumber(phone::FieldValue::kDate,
+                       static_cast<std::uint32_t>((d.year << 16) | (d.month << 8) | d.day));
+  };
+  const auto addOnPhone = [&](const char* subject, std::int32_t days) {
+    return phoneAdd(phone::kAppointments, {{kAppointmentSubject, tess::test::phoneText(subject)},
+                                           {kAppointmentDate, dateIn(days)}});
+  };
+  const auto onPcCalendar = [&] {
+    std::multiset<std::string> subjects;
+    for (const auto& r : section("Calendar")) subjects.insert(r.value("Description", ""));
+    return subjects;
+  };
+  const auto phoneCount = [&] {
+    return phone::PhoneModel(phoneStore_).section(phone::kAppointments).records.size();
+  };
+  addOnPhone("Last month", -30);
+  addOnPhone("Fortnight ago", -14);
+  const std::uint32_t nextWeek = addOnPhone("Next week", 7);
+  addOnPhone("In a quarter", 90);
+  const std::vector<std::int16_t> appointments{phone::kEngineAppointments};
+  using Subjects = std::multiset<std::string>;
+
+  std::copy(std::begin(kFrontEndRange), std::end(kFrontEndRange), range);
+  ASSERT_EQ(synchronise(appointments), 0);
+  EXPECT_EQ(onPcCalendar(), (Subjects{"Fortnight ago", "Next week"}));
+  EXPECT_EQ(phoneCount(), 4u);
+  const std::string organizer = readFile(testDir() / "pc.json");
+  ASSERT_EQ(synchronise(appointments), 0);
+  EXPECT_EQ(readFile(testDir() / "pc.json"), organizer) << "the second run wrote to Organizer";
+
+  // Paired while in the range, then outside it: neither side's record is taken as deleted.
+  std::fill(std::begin(range), std::end(range), 0);
+  ASSERT_EQ(synchronise(appointments), 0);
+  ASSERT_EQ(onPcCalendar().size(), 4u);
+  std::copy(std::begin(kFrontEndRange), std::end(kFrontEndRange), range);
+  ASSERT_EQ(synchronise(appointments), 0);
+  EXPECT_EQ(onPcCalendar().size(), 4u);
+  EXPECT_EQ(phoneCount(), 4u);
+  // Moved out of the range on one side only: its partner is neither deleted nor changed.
+  phoneChange(phone::kAppointments, nextWeek, kAppointmentDate, dateIn(90));
+  ASSERT_EQ(synchronise(appointments), 0);
+  EXPECT_EQ(onPcCalendar().count("Next week"), 1u);
+  EXPECT_EQ(phoneCount(), 4u);
 }
 
 }  // namespace

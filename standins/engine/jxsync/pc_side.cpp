@@ -161,6 +161,8 @@ void PcSide::fill(Context& c, bool exporting) {
   x.category = static_cast<std::int16_t>(recordType_);
   x.engineWindow = run_.engineWindow;
   x.userFilterId = kNoUserFilter;
+  x.rangeStart = rangeStart_;
+  x.rangeEnd = rangeEnd_;
   x.phase = kJxPhaseStart;
   x.firstAppId = app_.id;
   x.secondAppId = kPhoneApplication;

@@ -56,6 +56,12 @@ class PcSide {
   PcSide(const PcSide&) = delete;
   PcSide& operator=(const PcSide&) = delete;
 
+  // The appointments' date range handed to the plug-in in the context (day numbers, 0 open).
+  void setDateRange(std::int32_t first, std::int32_t last) {
+    rangeStart_ = first;
+    rangeEnd_ = last;
+  }
+
   // 0, or the failure that stops the section (the plug-in or the store did not load, the
   // session did not begin).
   JXStatus open();
@@ -83,6 +89,7 @@ class PcSide {
   void* session_ = nullptr;
   char errorTexts_[2][kJxErrorTextSize] = {};
   bool sessionOpen_ = false;
+  std::int32_t rangeStart_ = 0, rangeEnd_ = 0;
 };
 
 }  // namespace tess::jxsync

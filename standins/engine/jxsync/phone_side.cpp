@@ -205,7 +205,7 @@ std::vector<std::string> PhoneSide::fieldNames(int recordType) {
   return names;
 }
 
-std::optional<std::vector<PhoneEntry>> PhoneSide::readAll() {
+std::optional<std::vector<PhoneEntry>> PhoneSide::readAll(const std::function<bool()>& stop) {
   Connection c(recordType_);
   if (!c.open()) return std::nullopt;
   long count = 0;
@@ -213,6 +213,10 @@ std::optional<std::vector<PhoneEntry>> PhoneSide::readAll() {
   if (c->BeginExport(&count, &mode, 0) != S_OK) return std::nullopt;
   std::vector<PhoneEntry> entries;
   for (;;) {
+    if (stop()) {
+      c->EndExport(-1);
+      return std::nullopt;
+    }
     int status = 0;
     unsigned char* unique = nullptr;
     unsigned char* id = nullptr;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +38,9 @@ class PhoneSide {
   // The connection check that stores the phone's identifiers; false when the phone did not answer.
   static bool logIn();
 
-  // Every record of the section, or nothing when the phone could not be read.
-  std::optional<std::vector<PhoneEntry>> readAll();
+  // Every record of the section, or nothing when the phone could not be read or `stop`
+  // answered true; it is asked before each record.
+  std::optional<std::vector<PhoneEntry>> readAll(const std::function<bool()>& stop);
   // The changes in order; each one's outcome. The section stays as it was for a change not done.
   std::optional<std::vector<PhoneChangeResult>> apply(const std::vector<PhoneChange>& changes);
 

@@ -39,7 +39,6 @@ class Planner {
 
  private:
   Plan replacePhone() {
-    for (const auto& r : in_.phone) plan_.phone.push_back({PhoneWrite::kDelete, r.id, {}, {}, {}});
     for (const auto& r : in_.pc) plan_.phone.push_back({PhoneWrite::kAdd, {}, r.id, r.fields, {}});
     return std::move(plan_);
   }

@@ -46,7 +46,9 @@ struct SectionInput {
   std::vector<HistoryPair> history;
   SideListing phoneListing;
   SideListing pcListing;
-  bool importMode = false;  // the phone's section is replaced by the PC's records
+  // The phone erased its section as the run read it; the PC's records fill it. Whatever the
+  // phone still holds is left alone.
+  bool importMode = false;
   // Whether a phone record (sanitised) and a PC record hold the same entry; values cut or
   // cleansed for the phone count as the same.
   std::function<bool(const Fields& phone, const Fields& pc)> same;

@@ -7,7 +7,9 @@
 #include <set>
 
 #include "base/bounded_text.h"
+#include "base/calendar.h"
 #include "contracts/kx9utils.h"
+#include "contracts/phone_connector.h"
 #include "history.h"
 #include "phone_side.h"
 
@@ -103,6 +105,26 @@ std::string essence(const std::string& value) {
   return out;
 }
 
+// An appointment's day number from its date (YYYYMMDD, what may follow is the time).
+std::optional<std::int32_t> dayOf(const std::string& date) {
+  if (date.size() < 8) return std::nullopt;
+  for (int i = 0; i < 8; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(date[static_cast<std::size_t>(i)]))) return std::nullopt;
+  return dayNumber(
+      {std::stoi(date.substr(0, 4)), std::stoi(date.substr(4, 2)), std::stoi(date.substr(6, 2))});
+}
+
+std::int32_t today() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return dayNumber({now.wYear, now.wMonth, now.wDay}).value_or(0);
+}
+
+std::string fieldOf(const Fields& fields, const std::string& name) {
+  const auto found = fields.find(name);
+  return found == fields.end() ? std::string() : found->second;
+}
+
 class Section {
  public:
   Section(RunContext& run, const Entry& entry, const Application& app, SessionLog& log)
@@ -119,20 +141,25 @@ class Section {
                         app_.plugIn, app_.alternatePlugIn,
                         app_.id,     app_.sectionOf(entry_.sectionType)};
     pc_ = std::make_unique<PcSide>(run_.settings, pcApp, entry_.dataFile, entry_.sectionType, *map_);
+    setDateRange();
     if (const JXStatus opened = pc_->open(); opened != kJxOk)
       return fail(opened == kJxInterfaceNotLoaded ? kErrorPlugIn : opened, "the translator did not start");
 
-    // An import replaces the phone's section: the engine reads what is there and deletes it
-    // itself, so the records must not be hidden from its read.
-    if (entry_.mode == kModeImport) clearImportFlag();
+    // An import replaces the phone's section: the connector's first session of the run finds
+    // the front end's import flag and has the phone erase the section, so the read finds it
+    // empty. The flag is then cleared, so that the writes and the read-back that follow leave
+    // what the import put there.
     std::vector<PhoneEntry> phone;
     std::optional<PcReading> pc;
-    if (const int read = readBoth(&phone, &pc); read != 0) return read;
+    const int read = readBoth(&phone, &pc);
+    if (entry_.mode == kModeImport) clearImportFlag();
+    if (read != 0) return read;
 
     const auto historyFile = historyPath(run_, app_, entry_);
+    auto judged = judgedPairs(loadHistory(historyFile, log_), *pc);
     SectionInput input{pc->phone,
                        pc->pc,
-                       loadHistory(historyFile, log_),
+                       std::move(judged),
                        {true, true},
                        {true, pc->fullListing || app_.alwaysFullListing},
                        entry_.mode == kModeImport,
@@ -179,6 +206,68 @@ class Section {
   }
 
  private:
+  // Appointments are taken in from the entry's first range word of days before today to its
+  // second of days after it (a word of 0 leaves that end open); the third is not used.
+  void setDateRange() {
+    if (entry_.sectionType != phone::kEngineAppointments || (!entry_.range[0] && !entry_.range[1])) return;
+    const std::int32_t now = today();
+    firstDay_ = entry_.range[0] ? now - entry_.range[0] : 0;
+    lastDay_ = entry_.range[1] ? now + entry_.range[1] : 0;
+    pc_->setDateRange(firstDay_, lastDay_);
+    for (const auto& f : map_->phoneFields())
+      if (f.name == "StartDate") pcDateField_ = f.partner;
+  }
+
+  // A record without a readable date is always taken in.
+  bool inRange(const std::string& date) const {
+    const auto day = dayOf(date);
+    return !day || ((firstDay_ == 0 || *day >= firstDay_) && (lastDay_ == 0 || *day <= lastDay_));
+  }
+
+  // Records outside the date range are neither handed over nor judged.
+  void dropOutOfRange(std::vector<PhoneEntry>* phone) {
+    outsidePhone_.clear();
+    if (!firstDay_ && !lastDay_) return;
+    std::vector<PhoneEntry> inside;
+    for (auto& e : *phone)
+      if (inRange(fieldOf(e.fields, "StartDate")))
+        inside.push_back(std::move(e));
+      else
+        outsidePhone_.insert(e.id);
+    *phone = std::move(inside);
+  }
+  void dropOutOfRange(PcReading* pc) {
+    outsidePc_.clear();
+    if ((!firstDay_ && !lastDay_) || pcDateField_.empty()) return;
+    std::vector<PcRecord> inside;
+    for (auto& r : pc->pc)
+      if (inRange(fieldOf(r.fields, pcDateField_)))
+        inside.push_back(std::move(r));
+      else
+        outsidePc_.insert(r.id);
+    pc->pc = std::move(inside);
+  }
+
+  // A pair one of whose records lies outside the date range stays as it was, and its other
+  // record is not judged either: it is neither deleted nor taken for a new one.
+  std::vector<HistoryPair> judgedPairs(std::vector<HistoryPair> history, PcReading& pc) {
+    std::vector<HistoryPair> judged;
+    std::set<std::string> phoneIds, pcIds;
+    for (auto& pair : history) {
+      if (outsidePhone_.count(pair.phoneId) || outsidePc_.count(pair.pcId)) {
+        phoneIds.insert(pair.phoneId);
+        pcIds.insert(pair.pcId);
+        asBefore_.push_back(std::move(pair));
+      } else {
+        judged.push_back(std::move(pair));
+      }
+    }
+    if (phoneIds.empty()) return judged;
+    std::erase_if(pc.phone, [&](const PhoneRecord& r) { return phoneIds.count(r.id) != 0; });
+    std::erase_if(pc.pc, [&](const PcRecord& r) { return pcIds.count(r.id) != 0; });
+    return judged;
+  }
+
   void clearImportFlag() const {
     const char* name = entry_.sectionType == 3
                            ? "ImportFlag_Contacts"
@@ -203,10 +292,15 @@ class Section {
   int readBoth(std::vector<PhoneEntry>* phone, std::optional<PcReading>* pc) {
     progress(kProgressPhase, kPhaseReadPhone);
     progress(kProgressStatusText, 0);
-    auto read = PhoneSide(entry_.sectionType).readAll();
+    // The poll lets the front end pass on the user's Cancel between the phone's records.
+    auto read = PhoneSide(entry_.sectionType).readAll([this] {
+      progress(kProgressPoll, 0);
+      return cancelled();
+    });
+    if (cancelled()) return fail(kJxCancelled, "cancelled");
     if (!read) return fail(kErrorPhoneRead, "the phone could not be read");
     *phone = std::move(*read);
-    if (cancelled()) return fail(kJxCancelled, "cancelled");
+    dropOutOfRange(phone);
     progress(kProgressPhase, kPhaseReadApplication);
     progress(kProgressStatusText, 0);
     JXStatus status = kJxOk;
@@ -214,6 +308,7 @@ class Section {
     if (!*pc)
       return fail(status == kJxCancelled ? kJxCancelled : kErrorApplication,
                   formatString("%s could not be read (%d)", app_.name, status));
+    dropOutOfRange(&**pc);
     return 0;
   }
 
@@ -342,6 +437,9 @@ class Section {
   std::unique_ptr<EngineMap> map_;
   std::unique_ptr<PcSide> pc_;
   std::vector<HistoryPair> asBefore_;
+  std::int32_t firstDay_ = 0, lastDay_ = 0;  // the appointments' date range, 0 open
+  std::string pcDateField_;                  // the PC's partner of the phone's date
+  std::set<std::string> outsidePhone_, outsidePc_;
 };
 
 }  // namespace

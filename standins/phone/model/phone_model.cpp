@@ -105,9 +105,16 @@ PhoneReply PhoneModel::openSession(RecordClass cls, bool /*synchro*/, bool reset
   const auto id = static_cast<std::uint8_t>(cls - kAppointments + 1);
   sessions_[id] = cls;
   if (reset) {
-    for (auto& [recordId, record] : mutableSection(cls).records)
-      if (record.mark == kMarkSynced) record.mark = kMarkChanged;
-    save();
+    // The PC is about to import the whole section: every record of it goes, and none is
+    // reported back as a change. Record IDs are not reused after it.
+    auto& records = mutableSection(cls).records;
+    for (const auto& [recordId, record] : records) {
+      const auto bytes = recordBytes(record);
+      wasted_ += bytes;
+      used_ -= bytes;
+    }
+    records.clear();
+    if (!save()) return kReplyFailed;
   }
   if (sessionId) *sessionId = id;
   return kReplyOk;

@@ -109,7 +109,7 @@ class PhoneModel {
   PhoneReply closeSync(std::optional<std::uint32_t> userId);
   PhoneReply abortSync();
 
-  // Record sessions of one class; a reset marks every record changed.
+  // Record sessions of one class; a reset erases every record of the class.
   PhoneReply openSession(RecordClass cls, bool synchro, bool reset, std::uint8_t* sessionId);
   PhoneReply closeSession(std::uint8_t sessionId);
   std::optional<RecordClass> classOfSession(std::uint8_t sessionId) const;

@@ -179,6 +179,42 @@ TEST(PhoneStore, AcknowledgedRecordsOutliveTheProcessAndASessionEndsWhole) {
   EXPECT_GT(addContact(again, session, "Elm"), synced);
 }
 
+// A session opened with the reset erases the class's records, on disk too, and only that
+// class's; nothing of them is reported as a change, and their IDs are not given again.
+TEST(PhoneStore, AResetSessionErasesTheClassAlone) {
+  const auto path = tess::test::testDir() / "phone.json";
+  std::uint32_t ash = 0;
+  {
+    PhoneModel model(path);
+    model.openSync(1);
+    std::uint8_t contacts = 0, todos = 0;
+    ASSERT_EQ(model.openSession(phone::kContacts, true, false, &contacts), phone::kReplyOk);
+    ash = addContact(model, contacts, "Ash");
+    ASSERT_EQ(model.setSynced(contacts, addContact(model, contacts, "Birch")), phone::kReplyOk);
+    ASSERT_EQ(model.closeSession(contacts), phone::kReplyOk);
+    ASSERT_EQ(model.openSession(phone::kToDos, true, false, &todos), phone::kReplyOk);
+    ASSERT_EQ(model.putField(todos, std::nullopt, 4, text("Water the ash")), phone::kReplyOk);
+    std::uint32_t todo = 0;
+    bool compact = false;
+    ASSERT_EQ(model.commit(todos, &todo, &compact), phone::kReplyOk);
+    ASSERT_EQ(model.closeSession(todos), phone::kReplyOk);
+
+    ASSERT_EQ(model.openSession(phone::kContacts, true, true, &contacts), phone::kReplyOk);
+    std::vector<phone::ChangeEntry> changes;
+    std::vector<std::uint32_t> ids;
+    ASSERT_EQ(model.changes(contacts, &changes), phone::kReplyOk);
+    ASSERT_EQ(model.allIds(contacts, &ids), phone::kReplyOk);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(ids.empty());
+    EXPECT_GT(addContact(model, contacts, "Elm"), ash + 1);
+    model.closeSync(std::nullopt);
+  }
+  PhoneModel reloaded(path);
+  ASSERT_EQ(reloaded.section(phone::kContacts).records.size(), 1u);
+  EXPECT_EQ(reloaded.section(phone::kContacts).records.begin()->second.fields.at(0).data, "Elm");
+  EXPECT_EQ(reloaded.section(phone::kToDos).records.size(), 1u);
+}
+
 // A journal whose last line was cut short by a crash loses only that unacknowledged line; a
 // damaged line followed by others is damage, and the phone then refuses changes.
 TEST(PhoneStore, AJournalCutShortIsReadUpToTheCut) {
