@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Spec {
+struct FieldCase {
   const char* name;
   char letter;
   std::uint32_t flags;
@@ -26,7 +26,7 @@ struct Spec {
 
 constexpr std::uint32_t kInternal = kJxFieldInternal;
 
-constexpr Spec kSpecs[] = {
+constexpr FieldCase kCases[] = {
     {"StartDay", 'D', kJxFieldDateRange, 1, 1, kJxKindStartDate},
     {"OtherStart", 'D', kJxFieldStart, 1, 1, kJxKindStartDate},
     {"StartTime", 'T', kJxFieldStart, 1, 1, kJxKindStartTime},
@@ -45,7 +45,7 @@ constexpr Spec kSpecs[] = {
     {"_Other", 'A', kInternal, 1, 0, kJxKindPlain},
     {"_UniqueID", 'A', kInternal, 1, 0, kJxKindUniqueId},
 };
-constexpr int kEntries = sizeof kSpecs / sizeof kSpecs[0];
+constexpr int kEntries = sizeof kCases / sizeof kCases[0];
 constexpr int kFields = kEntries - 1;
 
 struct Session {
@@ -61,14 +61,14 @@ struct Session {
     int field = 0;
     for (int i = 0; i < kEntries; ++i) {
       JXFieldMapEntry& e = entries[i];
-      tess::copyText(e.name, kSpecs[i].name);
-      e.type = kSpecs[i].letter;
-      e.flags = kSpecs[i].flags;
-      e.part = kSpecs[i].part;
+      tess::copyText(e.name, kCases[i].name);
+      e.type = kCases[i].letter;
+      e.flags = kCases[i].flags;
+      e.part = kCases[i].part;
       e.mapped = 0;
       if (e.part != 1) continue;
-      list[field].mapped = kSpecs[i].listed;
-      tess::copyText(list[field].name, kSpecs[i].name);
+      list[field].mapped = kCases[i].listed;
+      tess::copyText(list[field].name, kCases[i].name);
       list[field].firstEntry = static_cast<std::int16_t>(i);
       ++field;
     }
@@ -88,16 +88,16 @@ TEST(FieldArray, EachFieldTakesItsKindFromItsFlagsLetterOrName) {
   ASSERT_EQ(array.Build(s.ctx.get(), &s.st), kJxOk);
   ASSERT_EQ(array.GetCount(), kFields);
   int position = 0;
-  for (const Spec& spec : kSpecs) {
-    if (spec.part != 1) continue;
+  for (const FieldCase& c : kCases) {
+    if (c.part != 1) continue;
     const CJXField* field = array.GetAt(position++);
     ASSERT_NE(field, nullptr);
-    EXPECT_STREQ(field->name, spec.name);
-    EXPECT_EQ(field->kind, spec.kind) << spec.name;
-    const bool internal = (spec.flags & kInternal) != 0;
-    const bool special = internal && std::strcmp(spec.name, "_Other") != 0;
-    EXPECT_EQ(field->source, special ? kJxSourceInternal : kJxSourceOrdinary) << spec.name;
-    EXPECT_EQ(field->unlisted, !internal && !spec.listed) << spec.name;
+    EXPECT_STREQ(field->name, c.name);
+    EXPECT_EQ(field->kind, c.kind) << c.name;
+    const bool internal = (c.flags & kInternal) != 0;
+    const bool special = internal && std::strcmp(c.name, "_Other") != 0;
+    EXPECT_EQ(field->source, special ? kJxSourceInternal : kJxSourceOrdinary) << c.name;
+    EXPECT_EQ(field->unlisted, !internal && !c.listed) << c.name;
   }
   EXPECT_EQ(s.st.nStartDateField, 0) << "only a date-range date records its place";
   EXPECT_EQ(s.st.nEndDateField, 3);

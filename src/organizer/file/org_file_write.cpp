@@ -249,8 +249,8 @@ JXStatus OrgFile::createRecord(JXEnvContext*, std::int16_t action, Block& block)
   }
 
   const auto slotType = [&](std::int32_t field) {
-    for (const auto& spec : layout->fields)
-      if (spec.id == field) return spec.type;
+    for (const auto& slot : layout->fields)
+      if (slot.id == field) return slot.type;
     return kTextField;
   };
   const auto defaultFor = [&](std::size_t slot, std::int32_t field) -> const void* {
