@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../organizer/plugin_harness.h"
+#include "../translator/notes_plugin_run.h"
 #include "../translator/notes_session_fixture.h"
 #include "base/bounded_text.h"
 #include "base/profile_file.h"
@@ -26,7 +27,6 @@ using organizer::harness::Values;
 namespace harness = organizer::harness;
 
 constexpr std::int16_t kEmail = 7;
-constexpr std::int16_t kNotesApplication = 128;
 constexpr char kUser[] = "CN=John Smith/OU=Sales/O=Acme";
 // Folder note ids of the mail database, and the engine's folder groups for them.
 constexpr NOTEID kInbox = 2, kProjects = 14;
@@ -101,31 +101,8 @@ class MailThroughExports : public NotesPluginSession {
 
   // One synchronisation session of the plug-in; `since` is the engine's stamp of the last one.
   std::unique_ptr<PluginRun> session(std::int32_t since = 0) {
-    auto run = std::make_unique<PluginRun>(binDir(), pluginFile(), std::string());
-    EXPECT_TRUE(run->loaded());
-    run->extraFields({{"_Delta", 'A'}});
-    run->onContext([this, since](JXEnvContext& ctx) {
-      copyText(ctx.engineDir, configDir().string());
-      copyText(ctx.optionDir, testDir().string());
-      copyText(ctx.translatorName, "data");
-      copyText(ctx.exportingAppShortName, "JXX_LNTS");
-      copyText(ctx.importingAppShortName, "JXX_LNTS");
-      ctx.firstAppId = ctx.secondAppId = kNotesApplication;
-      ctx.firstSectionId = ctx.secondSectionId = kEmail;
-      ctx.profile = &profile.record;
-      ctx.optionFlags |= kJxOptionSyncStamps2;
-      ctx.syncStampSince = since;
-      ctx.errorText1 = error1;
-      ctx.errorText2 = error2;
-    });
-    JXBeginSessionRequest request{};
-    copyText(request.engineDir, configDir().string());
-    copyText(request.translatorName, "data");
-    copyText(request.optionDir, testDir().string());
-    request.errorText1 = error1;
-    request.errorText2 = error2;
-    EXPECT_EQ(run->beginSession(request), kJxOk) << error1;
-    return run;
+    return beginNotesRun(
+        binDir(), {pluginFile(), configDir(), testDir(), kEmail, since, &profile.record, error1, error2});
   }
 
   // The mail the plug-in hands the engine, by subject (a vanished note by its unique id).

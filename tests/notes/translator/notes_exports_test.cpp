@@ -12,6 +12,7 @@
 #include "../../organizer/plugin_harness.h"
 #include "base/bounded_text.h"
 #include "notes/session/notes_status.h"
+#include "notes_plugin_run.h"
 #include "notes_session_fixture.h"
 
 namespace tess::test {
@@ -21,8 +22,6 @@ using organizer::harness::Field;
 using organizer::harness::PluginRun;
 using organizer::harness::Values;
 namespace harness = organizer::harness;
-
-constexpr std::int16_t kNotesApplication = 128;
 
 struct Category {
   const char* name;
@@ -92,30 +91,8 @@ class CategoryThroughExports : public NotesPluginSession, public ::testing::With
 
   // One synchronisation session of the plug-in; `since` is the engine's stamp of the last one.
   std::unique_ptr<PluginRun> session(std::int32_t since = 0) {
-    auto run = std::make_unique<PluginRun>(binDir(), binDir() / "jxx_LNts.fil", std::string());
-    EXPECT_TRUE(run->loaded());
-    run->extraFields({{"_Delta", 'A'}});
-    run->onContext([this, since](JXEnvContext& ctx) {
-      copyText(ctx.engineDir, configDir().string());
-      copyText(ctx.optionDir, testDir().string());
-      copyText(ctx.translatorName, "data");
-      copyText(ctx.exportingAppShortName, "JXX_LNTS");
-      copyText(ctx.importingAppShortName, "JXX_LNTS");
-      ctx.firstAppId = ctx.secondAppId = kNotesApplication;
-      ctx.firstSectionId = ctx.secondSectionId = GetParam().id;
-      ctx.optionFlags |= kJxOptionSyncStamps2;
-      ctx.syncStampSince = since;
-      ctx.errorText1 = error1;
-      ctx.errorText2 = error2;
-    });
-    JXBeginSessionRequest request{};
-    copyText(request.engineDir, configDir().string());
-    copyText(request.translatorName, "data");
-    copyText(request.optionDir, testDir().string());
-    request.errorText1 = error1;
-    request.errorText2 = error2;
-    EXPECT_EQ(run->beginSession(request), kJxOk) << error1;
-    return run;
+    return beginNotesRun(binDir(), {binDir() / "jxx_LNts.fil", configDir(), testDir(), GetParam().id, since,
+                                    nullptr, error1, error2});
   }
 
   // The records the plug-in hands the engine, by unique id, with the fields it gave a value.
