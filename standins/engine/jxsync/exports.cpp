@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "base/bounded_text.h"
+#include "base/replace_file.h"
 #include "contracts/jxsync.h"
 #include "mapping_dialog.h"
 #include "translate.h"
@@ -48,13 +49,7 @@ std::string readText(const std::filesystem::path& path) {
 
 bool saveEntries() {
   const auto path = std::filesystem::path(g_engine.dataFolder) / kEntriesFile;
-  const std::string temporary = path.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << entriesToJson(g_engine.entries);
-    if (!out) return false;
-  }
-  return MoveFileExA(temporary.c_str(), path.string().c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  return !tess::replaceFileWhole(path, entriesToJson(g_engine.entries));
 }
 
 LRESULT CALLBACK engineWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
