@@ -17,8 +17,10 @@ if(WIN32)
                                                 -fstack-protector-strong)
   target_link_options(tess_options INTERFACE -static -fstack-protector-strong)
 else()
+  # Coverage marks in every library too, not only in a fuzz target's own file: without them the
+  # fuzzer cannot see which inputs reach new code in what it tests.
   target_compile_options(tess_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
-                                                -fno-omit-frame-pointer)
+                                                -fno-omit-frame-pointer -fsanitize=fuzzer-no-link)
   target_link_options(tess_options INTERFACE -fsanitize=address,undefined)
 endif()
 
