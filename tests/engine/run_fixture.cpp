@@ -214,12 +214,10 @@ class OrganizerStore final : public PcStore {
   }
 
  private:
-  // A record's start: the value of the first member whose name speaks of the start.
+  // A Calendar record's start, kept under the Organizer's field name cut to 15 characters.
   static std::int32_t startDay(const nlohmann::json& record) {
-    for (const auto& [name, value] : record.items())
-      if (name.find("Start") != std::string::npos && value.is_string())
-        if (const auto day = dayFrom(value.get<std::string>())) return *day;
-    return -1;
+    const auto start = record.find("Date Time - Sta");
+    return start != record.end() && start->is_string() ? dayFrom(start->get<std::string>()).value_or(-1) : -1;
   }
   static constexpr std::pair<const char*, const char*> kNames[] = {{"Name", "Last Name"},
                                                                    {"First", "First Name"},
