@@ -290,7 +290,7 @@ const Scenario kScenarios[] = {
     {"a repeat the PC cannot hold arrives there as single occurrences",
      [](Scenarios& s) { s.phoneAppointment("Gym", day(1), day(3)); },
      [](Scenarios& s) {
-       EXPECT_EQ(s.pc_->appointmentDays("Gym"), (Days{day(1), day(2), day(3)})) << s.pc_->snapshot() << readFile(std::filesystem::path(s.engineDir_) / "JXDATA" / "Korvane.log");
+       EXPECT_EQ(s.pc_->appointmentDays("Gym"), (Days{day(1), day(2), day(3)}));
        EXPECT_EQ(s.phoneAppointments("Gym"), (PhoneDays{{day(1), kPhoneDaily}}));
      },
      false, kAppointments, {kDoubleHoldsAll}},
