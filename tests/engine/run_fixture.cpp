@@ -421,8 +421,10 @@ class NotesStore final : public PcStore {
                                                                    {"Notes", "Comment"},
                                                                    {"Spouse", "Spouse"},
                                                                    {"Mobile", "CellPhoneNumber"}};
-  // A text item's first value; any other item's value as its JSON.
+  // A text item's first value, a rich text item's text; any other item's values as their JSON.
   static std::string textOf(const nlohmann::json& item) {
+    if (item.contains("text")) return item["text"].get<std::string>();
+    if (!item.contains("values")) return {};
     const auto& v = item["values"];
     if (v.is_array() && !v.empty() && v[0].is_string()) return v[0].get<std::string>();
     return v.is_array() && v.empty() ? std::string() : v.dump();
