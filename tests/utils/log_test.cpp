@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -10,17 +11,23 @@
 
 namespace {
 
-using tess::test::testDir;
+// The log is one file for the whole process: each test writes to a folder of its own, so that
+// what it reads is what it wrote, whatever ran before it in the process.
+std::filesystem::path logFolder() {
+  const auto folder = tess::test::testDir() / testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::filesystem::create_directories(folder);
+  return folder;
+}
 
 std::vector<std::string> logLines() {
-  std::istringstream in(tess::test::readFile(testDir() / "FWNLog.log"));
+  std::istringstream in(tess::test::readFile(logFolder() / "FWNLog.log"));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
   return lines;
 }
 
 void useLog(DWORD levels) {
-  RegHKCU_SetStringValue(kConnectionKey, "LogFolder", testDir().string().c_str());
+  RegHKCU_SetStringValue(kConnectionKey, "LogFolder", logFolder().string().c_str());
   RegHKCU_SetDwordValue(kConnectionKey, "LogLevel", levels);
   FWNLog_Initialize(const_cast<char*>("Linkora"), nullptr, nullptr);
 }
@@ -48,7 +55,8 @@ TEST(Log, AFilteredLineIsNeverFormatted) {
 }
 
 TEST(Log, MissingSettingsGiveErrorsAndSummaries) {
-  RegHKCU_SetStringValue(kConnectionKey, "LogFolder", testDir().string().c_str());
+  RegHKCU_SetStringValue(kConnectionKey, "LogFolder", logFolder().string().c_str());
+  RegDeleteKeyValueA(HKEY_CURRENT_USER, kConnectionKey, "LogLevel");
   FWNLog_Initialize(const_cast<char*>("DataApi"), nullptr, nullptr);
   FWNLog_Printf(kLogError, "e");
   FWNLog_Printf(kLogSummary, "s");
