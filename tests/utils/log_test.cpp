@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -11,25 +10,30 @@
 
 namespace {
 
-// The log is one file for the whole process: each test writes to a folder of its own, so that
-// what it reads is what it wrote, whatever ran before it in the process.
-std::filesystem::path logFolder() {
-  const auto folder = tess::test::testDir() / testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::filesystem::create_directories(folder);
-  return folder;
-}
+using tess::test::testDir;
+
+// The log is one file for the whole process: each test reads only what was added after it
+// pointed the log at its folder, whatever ran before it in the process.
+std::size_t g_logStart = 0;
+
+std::string logText() { return tess::test::readFile(testDir() / "FWNLog.log"); }
 
 std::vector<std::string> logLines() {
-  std::istringstream in(tess::test::readFile(logFolder() / "FWNLog.log"));
+  std::istringstream in(logText().substr(g_logStart));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
   return lines;
 }
 
+void openLog(const char* module) {
+  RegHKCU_SetStringValue(kConnectionKey, "LogFolder", testDir().string().c_str());
+  FWNLog_Initialize(const_cast<char*>(module), nullptr, nullptr);
+  g_logStart = logText().size();
+}
+
 void useLog(DWORD levels) {
-  RegHKCU_SetStringValue(kConnectionKey, "LogFolder", logFolder().string().c_str());
   RegHKCU_SetDwordValue(kConnectionKey, "LogLevel", levels);
-  FWNLog_Initialize(const_cast<char*>("Linkora"), nullptr, nullptr);
+  openLog("Linkora");
 }
 
 TEST(Log, WritesOnlyTheLevelsAskedForUnderTheModulesName) {
@@ -55,9 +59,8 @@ TEST(Log, AFilteredLineIsNeverFormatted) {
 }
 
 TEST(Log, MissingSettingsGiveErrorsAndSummaries) {
-  RegHKCU_SetStringValue(kConnectionKey, "LogFolder", logFolder().string().c_str());
   RegDeleteKeyValueA(HKEY_CURRENT_USER, kConnectionKey, "LogLevel");
-  FWNLog_Initialize(const_cast<char*>("DataApi"), nullptr, nullptr);
+  openLog("DataApi");
   FWNLog_Printf(kLogError, "e");
   FWNLog_Printf(kLogSummary, "s");
   FWNLog_Printf(kLogInfo, "i");
