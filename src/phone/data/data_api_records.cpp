@@ -677,7 +677,6 @@ HRESULT DataApi::DeleteRecord(LPSTR recordId) {
   if (!id) return phone::kWriteFailed;
   pendingDeletes_.push_back(*id);
   const int r = deleteRecords();
-  pendingDeletes_.clear();
   // A delete that did not reach the phone is reported, so that the engine does not count the
   // record gone.
   return r == 0 ? S_OK : phone::kWriteFailed;
