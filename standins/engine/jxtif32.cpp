@@ -92,7 +92,10 @@ void save() {
 
 bool failing(int ordinal) {
   const char* fail = std::getenv("TESS_JXTIF_FAIL");
-  return fail && std::atoi(fail) == ordinal;
+  if (!fail) return false;
+  char* end = nullptr;
+  const long chosen = std::strtol(fail, &end, 10);
+  return end != fail && chosen == ordinal;
 }
 
 JXStatus ok() { return kJxOk; }

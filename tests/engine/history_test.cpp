@@ -43,12 +43,14 @@ TEST(History, KeepsTheOccurrencesThatStandForARepeatingRecord) {
 }
 
 TEST(History, RefusesADamagedFile) {
+  // A value with a character beyond the bytes 0-255.
+  const char* notAByte =
+      "{\"version\":1,\"pairs\":[{\"phoneId\":\"1\",\"pcId\":\"2\",\"phone\":{\"a\":\"\xe2\x82\xac\"},"
+      "\"pc\":{}}]}";
   for (
       const char* text :
       {"", "{", "[]", R"({"version":2,"pairs":[]})", R"({"version":1,"pairs":[{"pcId":"x"}]})",
-       R"({"version":1,"pairs":[{"phoneId":"1","pcId":"2","phone":{"a":1},"pc":{}}]})",
-       "{\"version\":1,\"pairs\":[{\"phoneId\":\"1\",\"pcId\":\"2\",\"phone\":{\"a\":\"\xe2\x82\xac\"},"
-       "\"pc\":{}}]}",
+       R"({"version":1,"pairs":[{"phoneId":"1","pcId":"2","phone":{"a":1},"pc":{}}]})", notAByte,
        R"({"version":1,"pairs":[{"phoneId":"","pcId":"2","phone":{},"pc":{},"phoneOccurrences":[{"id":4}]}]})"})
     EXPECT_FALSE(historyFromJson(text)) << text;
 }

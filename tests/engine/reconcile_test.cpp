@@ -13,7 +13,7 @@ namespace {
 
 std::string describe(const Fields& fields) {
   std::string out;
-  for (const auto& [name, value] : fields) out += " " + name + "=" + value;
+  for (const auto& [name, value] : fields) out.append(" ").append(name).append("=").append(value);
   return out;
 }
 

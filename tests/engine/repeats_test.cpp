@@ -24,6 +24,7 @@ sdk::Recurrence daily(std::int32_t first, std::int32_t last) {
 
 std::vector<std::string> valuesOf(const std::vector<Fields>& records, const std::string& name) {
   std::vector<std::string> values;
+  values.reserve(records.size());
   for (const auto& r : records) values.push_back(r.count(name) ? r.at(name) : "-");
   return values;
 }

@@ -325,6 +325,7 @@ PhoneChangeResult writeRecord(Connection& c, int recordType, PhoneChange::Kind k
 
   c->BeginCleanseRecord();
   std::vector<std::string> values;
+  values.reserve(rows.size());
   for (const auto& row : rows) values.push_back(c.cleansed(row.label, value(f, row.name)));
   c->EndCleanseRecord();
 

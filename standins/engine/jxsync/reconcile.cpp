@@ -59,7 +59,8 @@ class Planner {
     const bool pcChanged = pcNow && !changedFields(pair.pc, *pcNow).empty();
 
     if (phoneNow && pcNow) {
-      if (!phoneChanged && !pcChanged) {
+      const bool inStep = phoneChanged == pcChanged && (!phoneChanged || same_(*phoneNow, *pcNow));
+      if (inStep) {
         plan_.kept.push_back({pair.phoneId, pair.pcId});
       } else if (pcChanged && !phoneChanged) {
         plan_.phone.push_back(
@@ -68,8 +69,6 @@ class Planner {
         plan_.pc.push_back({PcWrite::kUpdate, pair.pcId, pair.phoneId,
                             mergedIntoPc(*pcNow, pair.phone, *phoneNow),
                             changedFields(pair.phone, *phoneNow)});
-      } else if (same_(*phoneNow, *pcNow)) {
-        plan_.kept.push_back({pair.phoneId, pair.pcId});
       } else {
         // Changed on both sides: neither version is lost, each side gets the other's as a new entry.
         plan_.pc.push_back({PcWrite::kAdd, {}, pair.phoneId, *phoneNow, {}});

@@ -127,6 +127,7 @@ constexpr char kOccurrencesId[] = "\x1eoccurrences of ";
 
 std::vector<RoleField> roleFields(const std::vector<EngineMap::Field>& fields) {
   std::vector<RoleField> roles;
+  roles.reserve(fields.size());
   for (const auto& f : fields) roles.push_back({f.name, f.code});
   return roles;
 }
@@ -512,7 +513,7 @@ class Section {
       }
       spans.emplace_back(first, changes.size() - first);
     }
-    progress(kProgressWriteRange, static_cast<int>(changes.size()));
+    progress(kProgressWriteRange, static_cast<int>(plan.phone.size()));
     if (changes.empty()) return 0;
     const auto results = PhoneSide(entry_.sectionType).apply(changes);
     int failed = 0;
@@ -561,7 +562,7 @@ class Section {
     std::vector<std::string> acknowledge = consumedPc_;
     for (const auto& r : input.pc)
       if (!written.count(r.id) && !occurrences_.count(r.id)) acknowledge.push_back(r.id);
-    progress(kProgressRange, static_cast<int>(writes.size()));
+    progress(kProgressRange, static_cast<int>(plan.pc.size()));
     if (writes.empty() && acknowledge.empty()) return 0;
     JXStatus status = kJxOk;
     const auto results = pc_->write(writes, acknowledge, &status);
