@@ -166,7 +166,11 @@ JXStatus C_LotusNotes_Xlate::ReadNextRecord(std::int32_t* recordKind, std::strin
   return kJxOk;
 }
 
-JXStatus C_LotusNotes_Xlate::EndReadRecord() { return kJxOk; }
+JXStatus C_LotusNotes_Xlate::EndReadRecord() {
+  if (access_.ReadFailed())
+    return JXUTErrS(kSourcePlugin, __LINE__, "an item of the record could not be read", kJxCannotReadRecord);
+  return kJxOk;
+}
 
 JXStatus C_LotusNotes_Xlate::GotoRecord(std::int32_t* recordKind, const char* id) {
   const JXStatus found = access_.FindRecord(id);

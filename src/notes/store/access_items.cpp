@@ -68,6 +68,8 @@ int C_LotusNotes_Access::HasItem(const char* name) {
     ensureOpen();
     return note_.HasItem(name) ? 1 : 0;
   } catch (LNSTATUS) {
+    // A note that could not be opened holds items all the same.
+    if (!note_.IsNull()) readFailed_ = true;
     return 0;
   }
 }
@@ -81,6 +83,7 @@ LNITEMTYPE C_LotusNotes_Access::GetItemType(const char* name) {
     note_.GetItem(name, &item);
     return item.GetType();
   } catch (LNSTATUS) {
+    if (!note_.IsNull()) readFailed_ = true;
     return kNoItemType;
   }
 }
@@ -172,6 +175,7 @@ JXStatus C_LotusNotes_Access::GetField(const char* name, const char** out, char 
   } catch (LNSTATUS status) {
     ReportNotesError("GetField( ) Error - ", status);
     traceIf(kTraceReadErrors, formatString("LNTrace: Get field error: Label = %s", name));
+    readFailed_ = true;
     listResult_.clear();
     *out = listResult_.c_str();
     return kJxCannotReadRecord;
@@ -362,6 +366,7 @@ JXStatus C_LotusNotes_Access::GetDurationRepeat(RepeatRule* rule) {
     return kJxOk;
   } catch (LNSTATUS status) {
     ReportNotesError("GetField( ) Error - ", status);
+    readFailed_ = true;
     return -1;
   }
 }

@@ -201,6 +201,26 @@ TEST_F(NotesTranslator, AContactIsWrittenComposedReadBackChangedAndDeleted) {
   EXPECT_EQ(records[0].kind, kJxRecordDeleted);
 }
 
+// A call that fails while a record's items are read fails the record's read: handed on without
+// the item the record would look changed, and passed over it would look deleted.
+TEST_F(NotesTranslator, AnItemThatCouldNotBeReadFailsTheRecordsRead) {
+  add(notes::kCategoryAddress, {{"LastName", "Doe"}, {"FirstName", "Jane"}});
+  for (const bool failing : {true, false}) {
+    Call call(kJxCallKindExport, notes::kCategoryAddress);
+    std::int32_t count = 0, kind = kJxSyncFull;
+    ASSERT_EQ(call.xlate->BeginExport(&count, &kind, 0), kJxOk);
+    std::int32_t recordKind = 0;
+    std::string id, name, value;
+    ASSERT_EQ(call.xlate->ReadNextRecord(&recordKind, id, name), kJxOk);
+    if (failing) LNStandinFailCall(1, LNERR_ACCESS_DENIED);  // the item's read
+    Field last("LastName", typeOf("LastName"));
+    EXPECT_EQ(call.xlate->GetFieldValue(&last.handle, value), failing ? kJxFlagNoWrite : kJxOk);
+    EXPECT_EQ(call.xlate->EndReadRecord(), failing ? kJxCannotReadRecord : kJxOk);
+    EXPECT_EQ(value, failing ? "" : "Doe");
+    call.xlate->EndExport(kJxOk);
+  }
+}
+
 TEST_F(NotesTranslator, CalendarEntriesTakeTheirTypeFromTheirStart) {
   const auto entry = [this](const char* time) {
     Call call(kJxCallKindImport, notes::kCategoryCalendar);
