@@ -187,6 +187,7 @@ JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, char* uniqueId, c
   composePending_ = 1;
   postedDateSet_ = postedTimeSet_ = 0;
   writeAction_ = action;
+  access_.ClearWriteFailed();
   // Each record starts without a folder request: one that an earlier record left must not file,
   // move or send this one.
   SetFolderRequest(access_, 0, 0, 0);
@@ -217,6 +218,9 @@ JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, char* uniqueId, c
 
 JXStatus C_LotusNotes_Xlate::CommitWrite(std::int16_t action, char* uniqueId, char* recordId) {
   if (composePending_) ComposeAll();
+  if (access_.WriteFailed())
+    return JXUTErrS(kSourcePlugin, __LINE__, "an item of the record could not be written",
+                    kJxCannotWriteRecord);
   JXStatus result = kJxOk;
   const auto takeId = [uniqueId](const std::string& id) {
     if (uniqueId) copyText({uniqueId, kJxIdTextSize}, id.substr(0, kJxMaxRecordText));

@@ -267,6 +267,7 @@ JXStatus C_LotusNotes_Access::PutField(const char* name, const char* value) {
   } catch (LNSTATUS status) {
     ReportNotesError("PutField( ) Error - ", status);
     traceIf(kTraceWriteErrors, formatString("LNTrace: Put field error: Label = %s", name));
+    writeFailed_ = true;
     return kJxCannotWriteRecord;
   }
 }
@@ -330,6 +331,7 @@ JXStatus C_LotusNotes_Access::CreateField(const char* name, const char* value, L
   } catch (LNSTATUS status) {
     ReportNotesError("CreateField( ) Error - ", status);
     traceIf(kTraceWriteErrors, formatString("LNTrace: Put field error: Label = %s", name));
+    writeFailed_ = true;
     return kJxCannotWriteRecord;
   }
 }
@@ -343,6 +345,7 @@ JXStatus C_LotusNotes_Access::deleteField(const char* name) {
   } catch (LNSTATUS status) {
     ReportNotesError("deleteField( ) Error - ", status);
     traceIf(kTraceWriteErrors, formatString("DeleteField('%s') failed", name));
+    writeFailed_ = true;
     return kJxCannotWriteRecord;
   }
 }
@@ -388,6 +391,7 @@ JXStatus C_LotusNotes_Access::PutDurationRepeat(const RepeatRule* rule) {
     }
   } catch (LNSTATUS status) {
     ReportNotesError("PutField( ) Error - ", status);
+    writeFailed_ = true;
   }
   return kJxOk;
 }

@@ -221,6 +221,28 @@ TEST_F(NotesTranslator, AnItemThatCouldNotBeReadFailsTheRecordsRead) {
   }
 }
 
+// The items composed at commit (the form among them) are written like the engine's: a note that
+// could not be given one is not saved, rather than saved as a record it does not match.
+TEST_F(NotesTranslator, AContactWhoseComposedItemCouldNotBeWrittenIsNotSaved) {
+  {
+    Call call(kJxCallKindImport, notes::kCategoryAddress);
+    ASSERT_EQ(call.xlate->BeginImport(), kJxOk);
+    char unique[kJxIdTextSize] = {}, record[kJxIdTextSize] = {};
+    ASSERT_EQ(call.xlate->PrepareWrite(kJxWriteAdd, unique, record), kJxOk);
+    Field last("LastName", typeOf("LastName"));
+    ASSERT_EQ(call.xlate->PutFieldValue(&last.handle, "Doe"), kJxOk);
+    LNStandinFailCall(1, LNERR_ACCESS_DENIED);  // the first item composed
+    EXPECT_EQ(call.xlate->CommitWrite(kJxWriteAdd, unique, record), kJxCannotWriteRecord);
+    EXPECT_STREQ(unique, "");
+    std::int32_t stamp = 0;
+    call.xlate->EndImport(kJxCannotWriteRecord, &stamp);
+  }
+  EXPECT_TRUE(exportAll(notes::kCategoryAddress, {"LastName"}).empty());
+  // Written again, it is saved with them.
+  const std::string id = add(notes::kCategoryAddress, {{"LastName", "Doe"}});
+  EXPECT_EQ(itemOf("Names", id, "Form"), "Person");
+}
+
 TEST_F(NotesTranslator, CalendarEntriesTakeTheirTypeFromTheirStart) {
   const auto entry = [this](const char* time) {
     Call call(kJxCallKindImport, notes::kCategoryCalendar);
