@@ -68,7 +68,7 @@ class DoubleStore final : public PcStore, public DoubleSwitches {
   }
   std::string add(const Fields& fields) override {
     auto db = load();
-    const std::string id = "C" + std::to_string(db["next"].get<int>());
+    std::string id = "C" + std::to_string(db["next"].get<int>());
     db["next"] = db["next"].get<int>() + 1;
     db["records"].push_back({{"id", id}, {"fields", fields}});
     save(db);
@@ -660,7 +660,8 @@ std::uint32_t EngineRun::phoneAppointment(const std::string& subject, std::int32
 std::multiset<std::pair<std::int32_t, int>> EngineRun::phoneAppointments(const std::string& subject) {
   std::multiset<std::pair<std::int32_t, int>> out;
   phone::PhoneModel model(phoneStore_);
-  for (const auto& [id, record] : model.section(phone::kAppointments).records) {
+  for (const auto& entry : model.section(phone::kAppointments).records) {
+    const auto& record = entry.second;
     const auto field = [&](std::uint8_t f) {
       return record.fields.count(f) ? record.fields.at(f) : phone::FieldValue{};
     };

@@ -284,7 +284,7 @@ JXStatus C_LotusNotes_Access::CreateField(const char* name, const char* value, L
         item = LNItem::RichText(name, std::string_view(text));
         break;
       case LNITEMTYPE_NUMBERS:
-        item = LNItem::Numbers(name, {static_cast<double>(std::atol(text.c_str()))}, flags);
+        item = LNItem::Numbers(name, {static_cast<double>(std::strtol(text.c_str(), nullptr, 10))}, flags);
         break;
       case LNITEMTYPE_DATETIMES: {
         LNDatetime parsed;
@@ -354,7 +354,7 @@ JXStatus C_LotusNotes_Access::GetDurationRepeat(RepeatRule* rule) {
   if (!HasItem("Duration")) return -1;
   const char* text = nullptr;
   if (GetField("Duration", &text, kLetterNumber, 0) != kJxOk) return -1;
-  const long duration = std::atol(text);
+  const long duration = std::strtol(text, nullptr, 10);
   if (duration <= 1) return kJxOk;
   if (!HasItem("StartDateTime")) return -1;
   try {
