@@ -23,6 +23,11 @@ constexpr JXStatus kSkip = kJxLastSoftFlag;
 
 bool isSoft(JXStatus status) { return status > kJxOk && status <= kJxLastSoftFlag; }
 
+// A record's id and name are kept to their first 255 characters.
+void keepRecordText(char (&out)[kJxMaxRecordText + 2], std::string_view text) {
+  tess::copyText(std::span<char>(out, kJxMaxRecordText + 1), text);
+}
+
 // The length of `text` without its trailing blanks, never cutting a double-byte character.
 std::size_t trimmedLength(const char* text, std::size_t length) {
   std::size_t kept = 0;
@@ -68,7 +73,7 @@ JXStatus CJXXSdkData::NextReplayed() {
     return kJxEndOfFile;
   }
   ++replayed_;
-  tess::copyText(idText_, id);
+  keepRecordText(idText_, id);
   nameText_[0] = '\0';
   if (state == StateList::kDeleted) {
     recordKind_ = kJxRecordDeleted;
@@ -89,8 +94,8 @@ JXStatus CJXXSdkData::ReadNextRecord(JXEnvContext* ctx, JXTransState* st) {
     if (status == kJxEndOfFile)
       replaying_ = 1;
     else {
-      tess::copyText(idText_, id);
-      tess::copyText(nameText_, name);
+      keepRecordText(idText_, id);
+      keepRecordText(nameText_, name);
     }
   }
   if (replaying_) status = NextReplayed();
