@@ -67,12 +67,18 @@ JXStatus CJXXSdkData::StoreValue(JXTransState* st, const std::string& text) {
 JXStatus CJXXSdkData::NextReplayed() {
   if (!oldList_) return kJxEndOfFile;
   std::int32_t state = 0;
-  const char* id = replayed_ == 0 ? oldList_->First(&state) : oldList_->Next(&state);
-  if (!id) {
-    oldList_->Clear();
-    return kJxEndOfFile;
+  const char* id = nullptr;
+  for (;;) {
+    id = replayed_ == 0 ? oldList_->First(&state) : oldList_->Next(&state);
+    if (!id) {
+      oldList_->Clear();
+      return kJxEndOfFile;
+    }
+    ++replayed_;
+    // A record that this export's own walk has handed over already stands in the new list with
+    // its latest state; replaying it would hand the engine the same record twice.
+    if (!newList_ || newList_->Find(id) < 0) break;
   }
-  ++replayed_;
   keepRecordText(idText_, id);
   nameText_[0] = '\0';
   if (state == StateList::kDeleted) {
