@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -137,9 +138,9 @@ std::optional<ChosenPoint> chosenPoint() {
   const std::string text = chosen;
   const auto colon = text.find(':');
   if (colon == std::string::npos) return std::nullopt;
-  const int point = std::atoi(text.c_str() + colon + 1);
-  if (point <= 0) return std::nullopt;
-  return ChosenPoint{text.substr(0, colon), point};
+  const long point = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+  if (point <= 0 || point > std::numeric_limits<int>::max()) return std::nullopt;
+  return ChosenPoint{text.substr(0, colon), static_cast<int>(point)};
 }
 
 // The points of one share: every one, or an even sample.
