@@ -166,7 +166,11 @@ JXStatus C_LotusNotes_Xlate::ReadNextRecord(std::int32_t* recordKind, std::strin
   return kJxOk;
 }
 
-JXStatus C_LotusNotes_Xlate::EndReadRecord() { return kJxOk; }
+JXStatus C_LotusNotes_Xlate::EndReadRecord() {
+  if (access_.ReadFailed())
+    return JXUTErrS(kSourcePlugin, __LINE__, "an item of the record could not be read", kJxCannotReadRecord);
+  return kJxOk;
+}
 
 JXStatus C_LotusNotes_Xlate::GotoRecord(std::int32_t* recordKind, const char* id) {
   const JXStatus found = access_.FindRecord(id);
@@ -183,6 +187,7 @@ JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, char* uniqueId, c
   composePending_ = 1;
   postedDateSet_ = postedTimeSet_ = 0;
   writeAction_ = action;
+  access_.ClearWriteFailed();
   // Each record starts without a folder request: one that an earlier record left must not file,
   // move or send this one.
   SetFolderRequest(access_, 0, 0, 0);
@@ -213,6 +218,9 @@ JXStatus C_LotusNotes_Xlate::PrepareWrite(std::int16_t action, char* uniqueId, c
 
 JXStatus C_LotusNotes_Xlate::CommitWrite(std::int16_t action, char* uniqueId, char* recordId) {
   if (composePending_) ComposeAll();
+  if (access_.WriteFailed())
+    return JXUTErrS(kSourcePlugin, __LINE__, "an item of the record could not be written",
+                    kJxCannotWriteRecord);
   JXStatus result = kJxOk;
   const auto takeId = [uniqueId](const std::string& id) {
     if (uniqueId) copyText({uniqueId, kJxIdTextSize}, id.substr(0, kJxMaxRecordText));

@@ -7,16 +7,23 @@
 //
 // The points of each fault are counted from an undisturbed run. By default a fixed sample of them
 // is taken; with TESS_ALL_FAULT_POINTS=1 every one. Each case takes the points of its share, so
-// that the cases of one fault run side by side.
+// that the cases of one fault run side by side. TESS_FAULT_POINT=FAULT:N (e.g. PcCallFails:351)
+// takes that one point alone, in the first share of each application, known fault or not:
+//   TESS_FAULT_POINT=PcCallFails:351 ./dev test -R Organizer_PcCallFails_0
+// The list of cases is taken from the test program only when the program is newer than the
+// list, so touch build/win64/bin/system_fault_tests.exe after changing TESS_ALL_FAULT_POINTS.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -64,9 +71,11 @@ enum class PcKind { kOrganizer, kNotes };
 struct Application {
   const char* name;
   PcKind kind;
+  int sampleShares;  // the cases of each fault in the sample (see pointsOfShare)
 };
 
-constexpr Application kApplications[] = {{"Organizer", PcKind::kOrganizer}, {"Notes", PcKind::kNotes}};
+// Notes, the second application, takes a smaller sample, so that the whole label stays quick.
+constexpr Application kApplications[] = {{"Organizer", PcKind::kOrganizer, 4}, {"Notes", PcKind::kNotes, 2}};
 
 // Points at which a run is known to go wrong, kept out of the sample until they are mended; with
 // every point taken they run too, and fail. Over the link, the run after a disturbed one may find
@@ -79,10 +88,8 @@ struct KnownFault {
   const char* finding;
 };
 
-constexpr KnownFault kKnownFaults[] = {
-    {"Organizer", "PcCallFails", 351, "success reported; PC fields of the phone's add and change lost"},
-    {"Organizer", "PcCallFails", 352, "success reported; PC fields of the phone's add and change lost"},
-};
+// None at present; a row names an application, a fault, a point and what goes wrong there.
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 
 const KnownFault* knownFault(const char* application, const char* fault, int point) {
   for (const auto& known : kKnownFaults)
@@ -95,10 +102,10 @@ const KnownFault* knownFault(const char* application, const char* fault, int poi
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 void PrintTo(const Application& application, std::ostream* out) { *out << application.name; }
 
-// Each fault's points are shared out over this many cases, more when every point is taken, so
-// that each case stays within its time; in the sample each case takes this many of its share,
-// spread evenly from the first to the last.
-constexpr int kSampleShares = 4, kAllPointsShares = 64;
+// Each fault's points are shared out over the application's sample shares, or over this many
+// cases when every point is taken, so that each case stays within its time; in the sample each
+// case takes this many of its share, spread evenly from the first to the last.
+constexpr int kAllPointsShares = 64;
 constexpr int kSampleEachShare = 3;
 
 // The phone resends an unacknowledged frame this soon, so that a dropped frame costs little.
@@ -115,14 +122,34 @@ bool allPoints() {
   return all && std::string(all) == "1";
 }
 
-int shares() { return allPoints() ? kAllPointsShares : kSampleShares; }
+int shares(const Application& application) {
+  return allPoints() ? kAllPointsShares : application.sampleShares;
+}
+
+// The one point asked for, as fault name and point, when there is one.
+struct ChosenPoint {
+  std::string fault;
+  int point = 0;
+};
+
+std::optional<ChosenPoint> chosenPoint() {
+  const char* chosen = std::getenv("TESS_FAULT_POINT");
+  if (!chosen) return std::nullopt;
+  const std::string text = chosen;
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const long point = std::strtol(text.c_str() + colon + 1, nullptr, 10);
+  if (point <= 0 || point > std::numeric_limits<int>::max()) return std::nullopt;
+  return ChosenPoint{text.substr(0, colon), static_cast<int>(point)};
+}
 
 // The points of one share: every one, or an even sample.
-std::vector<int> pointsOfShare(int count, int share) {
+std::vector<int> pointsOfShare(int count, int share, int shares) {
   std::vector<int> mine;
-  for (int n = 1 + share; n <= count; n += shares()) mine.push_back(n);
+  for (int n = 1 + share; n <= count; n += shares) mine.push_back(n);
   if (allPoints() || static_cast<int>(mine.size()) <= kSampleEachShare) return mine;
   std::vector<int> sample;
+  sample.reserve(kSampleEachShare);
   for (int i = 0; i < kSampleEachShare; ++i)
     sample.push_back(mine[static_cast<std::size_t>(i) * (mine.size() - 1) / (kSampleEachShare - 1)]);
   return sample;
@@ -321,10 +348,13 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     return wrong.str();
   }
 
-  // A clean run that could not read the phone after a link fault, with both sides still as they
-  // were before: the known fault of the phone that stays unreadable in this process.
+  // A clean run that could not read the phone after a link fault, with both sides whole: as they
+  // were before, or as the disturbed run left them when it succeeded. The known fault of the
+  // phone that stays unreadable in this process.
   bool phoneLeftUnreadable(const std::string& wrong) {
-    return wrong.rfind("the clean run after it failed (15203)", 0) == 0 && sides() == start_;
+    if (wrong.rfind("the clean run after it failed (15203)", 0) != 0) return false;
+    const Sides now = sides();
+    return now == start_ || now == expected_;
   }
 
   Sides sides() {
@@ -332,12 +362,13 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     phone::PhoneModel model(phoneStore_);
     for (const auto& [id, record] : model.section(phone::kContacts).records) {
       std::string line;
-      for (const auto& [field, value] : record.fields) line += std::to_string(field) + "=" + value.data + ";";
+      for (const auto& [field, value] : record.fields)
+        line.append(std::to_string(field)).append("=").append(value.data).append(";");
       out.phone.insert(line);
     }
     for (const auto& [id, fields] : pc_->records()) {
       std::string line;
-      for (const auto& [name, value] : fields) line += name + "=" + value + ";";
+      for (const auto& [name, value] : fields) line.append(name).append("=").append(value).append(";");
       out.pc.insert(line);
     }
     return out;
@@ -451,16 +482,19 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
 
 TEST_P(FaultRuns, NothingLostNoneDoubled) {
   const auto& [application, fault, share] = GetParam();
+  const auto chosen = chosenPoint();
+  if (chosen && (chosen->fault != fault.name || share != 0)) GTEST_SKIP() << "another point was chosen";
   prepare();
   if (HasFatalFailure()) return;
   measure();
   if (HasFatalFailure()) return;
   const int count = pointCount(fault.points);
   ASSERT_GT(count, 0) << "an undisturbed run has no point for " << fault.name;
-  const auto points = pointsOfShare(count, share);
+  const auto points =
+      chosen ? std::vector<int>{chosen->point} : pointsOfShare(count, share, shares(application));
   std::ostringstream taken;
   for (const int n : points) {
-    if (const auto* known = knownFault(application.name, fault.name, n); known && !allPoints()) {
+    if (const auto* known = knownFault(application.name, fault.name, n); known && !allPoints() && !chosen) {
       std::cout << "known fault, not run: " << fault.name << " at " << n << ": " << known->finding << "\n";
       continue;
     }
@@ -483,10 +517,15 @@ std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
   return std::string(application.name) + "_" + fault.name + "_" + std::to_string(share);
 }
 
-INSTANTIATE_TEST_SUITE_P(System, FaultRuns,
-                         ::testing::Combine(::testing::ValuesIn(kApplications), ::testing::ValuesIn(kFaults),
-                                            ::testing::Range(0, shares())),
-                         caseName);
+std::vector<FaultCase> faultCases() {
+  std::vector<FaultCase> cases;
+  for (const auto& application : kApplications)
+    for (const auto& fault : kFaults)
+      for (int share = 0; share < shares(application); ++share) cases.emplace_back(application, fault, share);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(System, FaultRuns, ::testing::ValuesIn(faultCases()), caseName);
 
 }  // namespace
 }  // namespace tess::test

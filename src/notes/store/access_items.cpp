@@ -69,6 +69,8 @@ int C_LotusNotes_Access::HasItem(const char* name) {
     ensureOpen();
     return note_.HasItem(name) ? 1 : 0;
   } catch (LNSTATUS) {
+    // A note that could not be opened holds items all the same.
+    if (!note_.IsNull()) readFailed_ = true;
     return 0;
   }
 }
@@ -82,6 +84,7 @@ LNITEMTYPE C_LotusNotes_Access::GetItemType(const char* name) {
     note_.GetItem(name, &item);
     return item.GetType();
   } catch (LNSTATUS) {
+    if (!note_.IsNull()) readFailed_ = true;
     return kNoItemType;
   }
 }
@@ -173,6 +176,7 @@ JXStatus C_LotusNotes_Access::GetField(const char* name, const char** out, char 
   } catch (LNSTATUS status) {
     ReportNotesError("GetField( ) Error - ", status);
     traceIf(kTraceReadErrors, formatString("LNTrace: Get field error: Label = %s", name));
+    readFailed_ = true;
     listResult_.clear();
     *out = listResult_.c_str();
     return kJxCannotReadRecord;
@@ -264,6 +268,7 @@ JXStatus C_LotusNotes_Access::PutField(const char* name, const char* value) {
   } catch (LNSTATUS status) {
     ReportNotesError("PutField( ) Error - ", status);
     traceIf(kTraceWriteErrors, formatString("LNTrace: Put field error: Label = %s", name));
+    writeFailed_ = true;
     return kJxCannotWriteRecord;
   }
 }
@@ -327,6 +332,7 @@ JXStatus C_LotusNotes_Access::CreateField(const char* name, const char* value, L
   } catch (LNSTATUS status) {
     ReportNotesError("CreateField( ) Error - ", status);
     traceIf(kTraceWriteErrors, formatString("LNTrace: Put field error: Label = %s", name));
+    writeFailed_ = true;
     return kJxCannotWriteRecord;
   }
 }
@@ -340,6 +346,7 @@ JXStatus C_LotusNotes_Access::deleteField(const char* name) {
   } catch (LNSTATUS status) {
     ReportNotesError("deleteField( ) Error - ", status);
     traceIf(kTraceWriteErrors, formatString("DeleteField('%s') failed", name));
+    writeFailed_ = true;
     return kJxCannotWriteRecord;
   }
 }
@@ -363,6 +370,7 @@ JXStatus C_LotusNotes_Access::GetDurationRepeat(RepeatRule* rule) {
     return kJxOk;
   } catch (LNSTATUS status) {
     ReportNotesError("GetField( ) Error - ", status);
+    readFailed_ = true;
     return -1;
   }
 }
@@ -384,6 +392,7 @@ JXStatus C_LotusNotes_Access::PutDurationRepeat(const RepeatRule* rule) {
     }
   } catch (LNSTATUS status) {
     ReportNotesError("PutField( ) Error - ", status);
+    writeFailed_ = true;
   }
   return kJxOk;
 }

@@ -28,6 +28,7 @@ std::vector<std::string> textList(const LNNote& note, const char* name) {
 
 JXStatus C_LotusNotes_Access::FindRecord(const char* id) {
   const auto unid = C_UniversalId::FromText(id ? id : "");
+  readFailed_ = false;
   if (!unid) return kRecordDeleted;  // no note can have such an id
   try {
     ThrowAllErrorsGuard guard;

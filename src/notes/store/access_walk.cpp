@@ -101,16 +101,14 @@ JXStatus C_LotusNotes_Access::GetRecordCount(std::int32_t* count, const char* fo
 bool C_LotusNotes_Access::noteIsPrivate() { return note_.GetItemText("$KeepPrivate").str() == "1"; }
 bool C_LotusNotes_Access::noteIsEncrypted() { return note_.GetItemText("Encrypt").str() == "1"; }
 
-JXStatus C_LotusNotes_Access::GetNextRecord(std::int32_t* status) {
-  for (;;) {
-    const JXStatus result = nextRecord(status);
-    if (result != kJxCannotReadRecord) return result;
-  }
-}
+// A note that cannot be read ends the walk with 4018: passed over, it would be missing from the
+// listing, and the engine would take it as deleted.
+JXStatus C_LotusNotes_Access::GetNextRecord(std::int32_t* status) { return nextRecord(status); }
 
 JXStatus C_LotusNotes_Access::nextRecord(std::int32_t* status) {
   C_LotusNotes_Global* global = notesGlobal();
   if (restart_) index_ = 0, restart_ = 0;
+  readFailed_ = false;
   if (index_ >= count_) return kJxEndOfFile;
   int step = kStepBeforeNote;
   const std::int32_t index = index_++;

@@ -103,6 +103,14 @@ class C_LotusNotes_Access {
   // The index of the next note of the walk; the current one is the entry before it.
   std::int32_t NextIndex() const { return index_; }
   std::int32_t SkipReason() const { return skipReason_; }
+  // A call into Notes failed while the current record's items were read. Such a record must
+  // reach the engine neither without those items nor skipped: either makes it look changed or,
+  // in a full listing, deleted.
+  bool ReadFailed() const { return readFailed_; }
+  // A call into Notes failed while the record being written was given its items; the note must
+  // then not be saved, as it would pass for the record the engine sent.
+  bool WriteFailed() const { return writeFailed_; }
+  void ClearWriteFailed() { writeFailed_ = false; }
   void ClearSkipReason() { skipReason_ = 0; }
   std::int32_t SyncKind() const { return syncKind_; }
 
@@ -129,6 +137,8 @@ class C_LotusNotes_Access {
   std::string recordId_;
   std::int32_t restart_ = 1;
   std::int32_t skipReason_ = 0;
+  bool readFailed_ = false;
+  bool writeFailed_ = false;
   std::int32_t syncKind_ = -1;
   LNDatabase database_;
   LNDocument note_;

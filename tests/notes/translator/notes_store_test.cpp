@@ -1,6 +1,5 @@
 // The database layer against the Notes stand-in: opening categories, the kind of
 // synchronisation, the record walk and the import writes.
-#include <algorithm>
 #include <string>
 
 #include "lncpp.h"
@@ -157,6 +156,8 @@ TEST_F(NotesCalendarStore, AFastExportReportsChangesSkipsAndDeletions) {
   EXPECT_EQ(walk(access), (std::vector<std::string>{"A1:3", "skip", "A3:2", "skip", "A5:2"}));
 }
 
+// Neither a deletion nor passed over: the walk ends with a failed read, so that the engine takes
+// nothing of this listing as deleted and the next run reads the entry again.
 TEST_F(NotesCalendarStore, AnEntryThatCannotBeOpenedIsAFailedReadNotADeletion) {
   C_LotusNotes_Access access;
   ASSERT_EQ(access.OpenCategory(0, notes::kCategoryCalendar, 0, nullptr, notes::kOpenExport), kJxOk);
@@ -165,9 +166,9 @@ TEST_F(NotesCalendarStore, AnEntryThatCannotBeOpenedIsAFailedReadNotADeletion) {
   access.SetSyncMode(&kind);
   ASSERT_EQ(access.GetRecordCount(&count, "Appointment", nullptr, nullptr), kJxOk);
   LNStandinFailCall(1, LNERR_DATABASE_DAMAGED);  // the first entry's open
-  const auto seen = walk(access);
-  EXPECT_EQ(seen.front(), "skip");  // the memo after it; the entry itself is not reported at all
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), "A1:2"), 0);
+  std::int32_t status = -1;
+  EXPECT_EQ(access.GetNextRecord(&status), kJxCannotReadRecord);
+  EXPECT_EQ(status, -1);
 }
 
 TEST_F(NotesStore, RecordsAreCreatedFoundAndDeleted) {

@@ -199,6 +199,48 @@ TEST_F(NotesTranslator, AContactIsWrittenComposedReadBackChangedAndDeleted) {
   EXPECT_EQ(records[0].kind, kJxRecordDeleted);
 }
 
+// A call that fails while a record's items are read fails the record's read: handed on without
+// the item the record would look changed, and passed over it would look deleted.
+TEST_F(NotesTranslator, AnItemThatCouldNotBeReadFailsTheRecordsRead) {
+  add(notes::kCategoryAddress, {{"LastName", "Doe"}, {"FirstName", "Jane"}});
+  for (const bool failing : {true, false}) {
+    Call call(kJxCallKindExport, notes::kCategoryAddress);
+    std::int32_t count = 0, kind = kJxSyncFull;
+    ASSERT_EQ(call.xlate->BeginExport(&count, &kind, 0), kJxOk);
+    std::int32_t recordKind = 0;
+    std::string id, name, value;
+    ASSERT_EQ(call.xlate->ReadNextRecord(&recordKind, id, name), kJxOk);
+    if (failing) LNStandinFailCall(1, LNERR_ACCESS_DENIED);  // the item's read
+    Field last("LastName", typeOf("LastName"));
+    EXPECT_EQ(call.xlate->GetFieldValue(&last.handle, value), failing ? kJxFlagNoWrite : kJxOk);
+    EXPECT_EQ(call.xlate->EndReadRecord(), failing ? kJxCannotReadRecord : kJxOk);
+    EXPECT_EQ(value, failing ? "" : "Doe");
+    call.xlate->EndExport(kJxOk);
+  }
+}
+
+// The items composed at commit (the form among them) are written like the engine's: a note that
+// could not be given one is not saved, rather than saved as a record it does not match.
+TEST_F(NotesTranslator, AContactWhoseComposedItemCouldNotBeWrittenIsNotSaved) {
+  {
+    Call call(kJxCallKindImport, notes::kCategoryAddress);
+    ASSERT_EQ(call.xlate->BeginImport(), kJxOk);
+    char unique[kJxIdTextSize] = {}, record[kJxIdTextSize] = {};
+    ASSERT_EQ(call.xlate->PrepareWrite(kJxWriteAdd, unique, record), kJxOk);
+    Field last("LastName", typeOf("LastName"));
+    ASSERT_EQ(call.xlate->PutFieldValue(&last.handle, "Doe"), kJxOk);
+    LNStandinFailCall(1, LNERR_ACCESS_DENIED);  // the first item composed
+    EXPECT_EQ(call.xlate->CommitWrite(kJxWriteAdd, unique, record), kJxCannotWriteRecord);
+    EXPECT_STREQ(unique, "");
+    std::int32_t stamp = 0;
+    call.xlate->EndImport(kJxCannotWriteRecord, &stamp);
+  }
+  EXPECT_TRUE(exportAll(notes::kCategoryAddress, {"LastName"}).empty());
+  // Written again, it is saved with them.
+  const std::string id = add(notes::kCategoryAddress, {{"LastName", "Doe"}});
+  EXPECT_EQ(itemOf("Names", id, "Form"), "Person");
+}
+
 TEST_F(NotesTranslator, CalendarEntriesTakeTheirTypeFromTheirStart) {
   const auto entry = [this](const char* time) {
     Call call(kJxCallKindImport, notes::kCategoryCalendar);
