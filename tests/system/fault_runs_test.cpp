@@ -10,8 +10,7 @@
 // that the cases of one fault run side by side. TESS_FAULT_POINT=FAULT:N (e.g. PcCallFails:351)
 // takes that one point alone, in the first share of each application, known fault or not:
 //   TESS_FAULT_POINT=PcCallFails:351 ./dev test -R Organizer_PcCallFails_0
-// The list of cases is taken from the test program only when the program is newer than the
-// list, so touch build/win64/bin/system_fault_tests.exe after changing TESS_ALL_FAULT_POINTS.
+// The list of cases follows TESS_ALL_FAULT_POINTS: ./dev test has it taken again on every run.
 #include <windows.h>
 
 #include <gtest/gtest.h>
