@@ -32,7 +32,7 @@ const Fields& putRecord(int index) {
 // A record-id file with these ids and states.
 void writeRecordIdFile(const std::string& path,
                        std::initializer_list<std::pair<std::string, std::uint32_t>> items) {
-  std::string bytes("JXSTATE200", 11);
+  std::string bytes("JXSTATE200\0", 11);  // the magic and its zero byte
   auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
   };
