@@ -5,7 +5,7 @@
 namespace tess::jxsync {
 namespace {
 
-bool isEngineField(const std::string& name) { return !name.empty() && name[0] == '_'; }
+bool isEngineField(const std::string& name) { return !name.empty() && name[0] == '_' && !isRepeatField(name); }
 
 const std::string& valueOf(const Fields& fields, const std::string& name) {
   static const std::string empty;
@@ -126,6 +126,8 @@ class Planner {
 };
 
 }  // namespace
+
+bool isRepeatField(const std::string& name) { return name == "_repBasic" || name == "_repExcl"; }
 
 std::vector<std::string> changedFields(const Fields& before, const Fields& after) {
   std::set<std::string> names;
