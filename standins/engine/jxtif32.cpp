@@ -62,8 +62,8 @@ struct Store {
   std::vector<std::int32_t> origin;                           // per record: its index as loaded
   std::vector<std::vector<Record>> occurrences;  // per record: written in its place when fanned out
   std::vector<bool> isOccurrence;
-  std::vector<std::int32_t> fanned;  // the loaded records replaced by their occurrences
-  std::vector<std::pair<std::int32_t, Record>> written;       // phase, record
+  std::vector<std::int32_t> fanned;                      // the loaded records replaced by their occurrences
+  std::vector<std::pair<std::int32_t, Record>> written;  // phase, record
   std::vector<Outcome> outcomes;
   std::vector<std::pair<std::intptr_t, std::intptr_t>> features;
   std::vector<std::pair<std::int32_t, std::intptr_t>> fanItems;
@@ -135,7 +135,8 @@ void noteOutcome(bool accepted, const char* uniqueId, std::int32_t code) {
   Store& s = store();
   if (!s.engine || s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.records.size()) return;
   const auto at = static_cast<std::size_t>(s.cursor);
-  s.outcomes.push_back({s.origin[at], accepted, accepted && uniqueId ? uniqueId : "", code, s.isOccurrence[at]});
+  s.outcomes.push_back(
+      {s.origin[at], accepted, accepted && uniqueId ? uniqueId : "", code, s.isOccurrence[at]});
 }
 
 // The plug-in cannot hold the current record's rule: its single occurrences, which the engine
@@ -549,9 +550,11 @@ extern "C" std::int32_t __stdcall JxEngineDump(char* buffer, std::int32_t size) 
     json["written"].push_back({{"phase", phase}, {"fields", recordToJson(record)}});
   json["outcomes"] = nlohmann::json::array();
   for (const auto& o : s.outcomes)
-    json["outcomes"].push_back(
-        {{"index", o.index}, {"accepted", o.accepted}, {"uniqueId", toHex(o.uniqueId)}, {"code", o.code},
-         {"occurrence", o.occurrence}});
+    json["outcomes"].push_back({{"index", o.index},
+                                {"accepted", o.accepted},
+                                {"uniqueId", toHex(o.uniqueId)},
+                                {"code", o.code},
+                                {"occurrence", o.occurrence}});
   json["features"] = s.features;
   json["fanItems"] = s.fanItems;
   json["fanned"] = s.fanned;

@@ -26,7 +26,8 @@ TEST(History, KeepsTheRepeatRuleButNotTheEnginesOtherFields) {
 }
 
 TEST(History, KeepsTheOccurrencesThatStandForARepeatingRecord) {
-  HistoryPair onPhone{"", "C1", {}, {{"Subject", "Course"}}, HistoryPair::kOnPhone, {{"41", {{"Day", "1"}}}, {"42", {}}}, {}};
+  HistoryPair onPhone{
+      "", "C1", {}, {{"Subject", "Course"}}, HistoryPair::kOnPhone, {{"41", {{"Day", "1"}}}, {"42", {}}}, {}};
   HistoryPair onPc{"31", "", {{"Subject", "Gym"}}, {}, HistoryPair::kOnPc, {}, {{"C7", {{"Day", "2"}}}}};
   const auto back = historyFromJson(historyToJson({onPhone, onPc, {"32", "C2", {}, {}}}));
   ASSERT_TRUE(back);
@@ -42,12 +43,13 @@ TEST(History, KeepsTheOccurrencesThatStandForARepeatingRecord) {
 }
 
 TEST(History, RefusesADamagedFile) {
-  for (const char* text :
-       {"", "{", "[]", R"({"version":2,"pairs":[]})", R"({"version":1,"pairs":[{"pcId":"x"}]})",
-        R"({"version":1,"pairs":[{"phoneId":"1","pcId":"2","phone":{"a":1},"pc":{}}]})",
-        "{\"version\":1,\"pairs\":[{\"phoneId\":\"1\",\"pcId\":\"2\",\"phone\":{\"a\":\"\xe2\x82\xac\"},"
-        "\"pc\":{}}]}",
-        R"({"version":1,"pairs":[{"phoneId":"","pcId":"2","phone":{},"pc":{},"phoneOccurrences":[{"id":4}]}]})"})
+  for (
+      const char* text :
+      {"", "{", "[]", R"({"version":2,"pairs":[]})", R"({"version":1,"pairs":[{"pcId":"x"}]})",
+       R"({"version":1,"pairs":[{"phoneId":"1","pcId":"2","phone":{"a":1},"pc":{}}]})",
+       "{\"version\":1,\"pairs\":[{\"phoneId\":\"1\",\"pcId\":\"2\",\"phone\":{\"a\":\"\xe2\x82\xac\"},"
+       "\"pc\":{}}]}",
+       R"({"version":1,"pairs":[{"phoneId":"","pcId":"2","phone":{},"pc":{},"phoneOccurrences":[{"id":4}]}]})"})
     EXPECT_FALSE(historyFromJson(text)) << text;
 }
 

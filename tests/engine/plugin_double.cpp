@@ -2,8 +2,8 @@
 // are a JSON file (the context's data file) of {"records": [{"id", "category", "fields"}],
 // "next": n, "writes": n}, and "failRead": true makes its export fail, "refuse": [ids] its
 // writes of those records. It holds any repeat rule (_repBasic and _repExcl, kept in hex); a
-// record without a category is a contact. It speaks the plug-in protocol as the engine drives it: export in mode 20 (the
-// phone's records mapped in phase 600, then its own, announced as a full listing), import in
+// record without a category is a contact. It speaks the plug-in protocol as the engine drives it: export in
+// mode 20 (the phone's records mapped in phase 600, then its own, announced as a full listing), import in
 // mode 40 (every write in phase 602).
 #include <windows.h>
 

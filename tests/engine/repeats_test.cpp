@@ -29,13 +29,15 @@ std::vector<std::string> valuesOf(const std::vector<Fields>& records, const std:
 }
 
 TEST(SingleOccurrences, MoveEveryDateOfTheRecordAndDropTheRule) {
-  Fields course{{"Subject", "Course"}, {"Date", "20261230"}, {"Time", "0900"}, {"End", "20261231"},
-                {"AlarmDate", "20261229"}, {"AlarmTime", "1800"}};
+  Fields course{{"Subject", "Course"}, {"Date", "20261230"},      {"Time", "0900"},
+                {"End", "20261231"},   {"AlarmDate", "20261229"}, {"AlarmTime", "1800"}};
   putRule(course, daily(day(2026, 12, 30), day(2027, 1, 1)));
-  const auto occurrences = singleOccurrences(course, *ruleOf(course), kAppointment, 0, 0, day(2026, 12, 1), 50);
+  const auto occurrences =
+      singleOccurrences(course, *ruleOf(course), kAppointment, 0, 0, day(2026, 12, 1), 50);
   EXPECT_EQ(valuesOf(occurrences, "Date"), (std::vector<std::string>{"20261230", "20261231", "20270101"}));
   EXPECT_EQ(valuesOf(occurrences, "End"), (std::vector<std::string>{"20261231", "20270101", "20270102"}));
-  EXPECT_EQ(valuesOf(occurrences, "AlarmDate"), (std::vector<std::string>{"20261229", "20261230", "20261231"}));
+  EXPECT_EQ(valuesOf(occurrences, "AlarmDate"),
+            (std::vector<std::string>{"20261229", "20261230", "20261231"}));
   EXPECT_EQ(valuesOf(occurrences, "Time"), (std::vector<std::string>(3, "0900")));
   EXPECT_EQ(valuesOf(occurrences, kRuleField), (std::vector<std::string>(3, "-")));
 }
@@ -46,8 +48,8 @@ TEST(SingleOccurrences, StayInsideTheRangeAndLeaveOutExcludedDays) {
   rule.exclusions = {day(2026, 3, 11)};
   rule.exclusionCount = 1;
   putRule(call, rule);
-  const auto occurrences =
-      singleOccurrences(call, *ruleOf(call), kAppointment, day(2026, 3, 10), day(2026, 3, 12), day(2026, 3, 1), 50);
+  const auto occurrences = singleOccurrences(call, *ruleOf(call), kAppointment, day(2026, 3, 10),
+                                             day(2026, 3, 12), day(2026, 3, 1), 50);
   EXPECT_EQ(valuesOf(occurrences, "Date"), (std::vector<std::string>{"20260310", "20260312"}));
 }
 

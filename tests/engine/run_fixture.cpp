@@ -5,14 +5,14 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "base/bounded_text.h"
+#include "base/calendar.h"
 #include "contracts/jxsync.h"
 #include "contracts/kx9utils.h"
 #include "contracts/phone_connector.h"
 #include "entries.h"
 #include "idl/connector.h"
 #include "idl/data_api.h"
-#include "base/bounded_text.h"
-#include "base/calendar.h"
 #include "phone/phone_seed.h"
 #include "phone_model.h"
 #include "store_exchange.h"
@@ -40,7 +40,8 @@ std::optional<std::int32_t> dayFrom(const std::string& text) {
     if (c == ' ' || digits.size() == 8) break;
   }
   if (digits.size() != 8) return std::nullopt;
-  return dayNumber({std::stoi(digits.substr(0, 4)), std::stoi(digits.substr(4, 2)), std::stoi(digits.substr(6, 2))});
+  return dayNumber(
+      {std::stoi(digits.substr(0, 4)), std::stoi(digits.substr(4, 2)), std::stoi(digits.substr(6, 2))});
 }
 
 std::string ruleBytes(const sdk::Recurrence& rule) {
@@ -187,7 +188,8 @@ class OrganizerStore final : public PcStore {
     return records.dump();
   }
   // The Calendar holds no repeat rule.
-  std::optional<std::string> addAppointment(const std::string&, std::int32_t, const sdk::Recurrence*) override {
+  std::optional<std::string> addAppointment(const std::string&, std::int32_t,
+                                            const sdk::Recurrence*) override {
     return std::nullopt;
   }
   void changeRule(const std::string&, const sdk::Recurrence&) override {}
@@ -214,12 +216,10 @@ class OrganizerStore final : public PcStore {
   }
 
  private:
-  // A record's start: the value of the first member whose name speaks of the start.
+  // A Calendar record's start, kept under the Organizer's field name cut to 15 characters.
   static std::int32_t startDay(const nlohmann::json& record) {
-    for (const auto& [name, value] : record.items())
-      if (name.find("Start") != std::string::npos && value.is_string())
-        if (const auto day = dayFrom(value.get<std::string>())) return *day;
-    return -1;
+    const auto start = record.find("Date Time - Sta");
+    return start != record.end() && start->is_string() ? dayFrom(start->get<std::string>()).value_or(-1) : -1;
   }
   static constexpr std::pair<const char*, const char*> kNames[] = {{"Name", "Last Name"},
                                                                    {"First", "First Name"},
@@ -374,7 +374,8 @@ class NotesStore final : public PcStore {
     std::multiset<std::string> out;
     const auto db = nlohmann::json::parse(readFile(mailPath()));
     for (const auto& n : db["notes"])
-      if (!n.value("deleted", false) && itemText(n, "Form") == formOf(sectionType)) out.insert(itemText(n, "Subject"));
+      if (!n.value("deleted", false) && itemText(n, "Form") == formOf(sectionType))
+        out.insert(itemText(n, "Subject"));
     return out;
   }
   void renameFirst(int sectionType, const std::string& subject) override {
@@ -420,8 +421,10 @@ class NotesStore final : public PcStore {
                                                                    {"Notes", "Comment"},
                                                                    {"Spouse", "Spouse"},
                                                                    {"Mobile", "CellPhoneNumber"}};
-  // A text item's first value; any other item's value as its JSON.
+  // A text item's first value, a rich text item's text; any other item's values as their JSON.
   static std::string textOf(const nlohmann::json& item) {
+    if (item.contains("text")) return item["text"].get<std::string>();
+    if (!item.contains("values")) return {};
     const auto& v = item["values"];
     if (v.is_array() && !v.empty() && v[0].is_string()) return v[0].get<std::string>();
     return v.is_array() && v.empty() ? std::string() : v.dump();
@@ -658,10 +661,13 @@ std::multiset<std::pair<std::int32_t, int>> EngineRun::phoneAppointments(const s
   std::multiset<std::pair<std::int32_t, int>> out;
   phone::PhoneModel model(phoneStore_);
   for (const auto& [id, record] : model.section(phone::kAppointments).records) {
-    const auto field = [&](std::uint8_t f) { return record.fields.count(f) ? record.fields.at(f) : phone::FieldValue{}; };
+    const auto field = [&](std::uint8_t f) {
+      return record.fields.count(f) ? record.fields.at(f) : phone::FieldValue{};
+    };
     if (field(5).data != subject) continue;
     const std::uint32_t d = field(0).number;
-    const auto day = dayNumber({static_cast<int>(d >> 16), static_cast<int>((d >> 8) & 0xff), static_cast<int>(d & 0xff)});
+    const auto day =
+        dayNumber({static_cast<int>(d >> 16), static_cast<int>((d >> 8) & 0xff), static_cast<int>(d & 0xff)});
     out.insert({day.value_or(-1), static_cast<int>(field(7).number)});
   }
   return out;

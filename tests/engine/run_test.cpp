@@ -262,7 +262,9 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(s.phoneAppointments("Standup"), (PhoneDays{{day(1), kPhoneWeekly}}));
        EXPECT_EQ(s.pc_->appointmentDays("Standup"), Days{day(1)});
      },
-     false, kAppointments, {kNoCalendarRule, kNotesSpansOnly}},
+     false,
+     kAppointments,
+     {kNoCalendarRule, kNotesSpansOnly}},
     {"a repeat the phone cannot hold arrives as single occurrences",
      [](Scenarios& s) {
        const auto rule = span(day(2), 3);
@@ -273,39 +275,54 @@ const Scenario kScenarios[] = {
                  (PhoneDays{{day(2), kPhoneOnce}, {day(3), kPhoneOnce}, {day(4), kPhoneOnce}}));
        EXPECT_EQ(s.pc_->appointmentDays("Course"), Days{day(2)});
      },
-     false, kAppointments, {kNoCalendarRule}},
+     false,
+     kAppointments,
+     {kNoCalendarRule}},
     {"a change of the repeat on the PC replaces its occurrences",
      [](Scenarios& s) { s.pc_->changeRule(addCourse(s, 3), span(day(2), 2)); },
      [](Scenarios& s) {
        EXPECT_EQ(s.phoneAppointments("Course"), (PhoneDays{{day(2), kPhoneOnce}, {day(3), kPhoneOnce}}));
      },
-     false, kAppointments, {kNoCalendarRule}},
+     false,
+     kAppointments,
+     {kNoCalendarRule}},
     {"deleting the repeat on the PC deletes its occurrences",
      [](Scenarios& s) { s.pc_->removeAppointment(addCourse(s, 3)); },
      [](Scenarios& s) {
        EXPECT_EQ(s.phoneAppointments("Course"), PhoneDays{});
        EXPECT_EQ(s.pc_->appointmentDays("Course"), Days{});
      },
-     false, kAppointments, {kNoCalendarRule}},
+     false,
+     kAppointments,
+     {kNoCalendarRule}},
     {"a repeat the PC cannot hold arrives there as single occurrences",
      [](Scenarios& s) { s.phoneAppointment("Gym", day(1), day(3)); },
      [](Scenarios& s) {
        EXPECT_EQ(s.pc_->appointmentDays("Gym"), (Days{day(1), day(2), day(3)}));
        EXPECT_EQ(s.phoneAppointments("Gym"), (PhoneDays{{day(1), kPhoneDaily}}));
      },
-     false, kAppointments, {kDoubleHoldsAll}},
+     false,
+     kAppointments,
+     {kDoubleHoldsAll}},
     {"a change of the repeat on the phone replaces its occurrences on the PC",
      [](Scenarios& s) {
        const Date d = *dateFromDayNumber(day(2));
        const auto stop = static_cast<std::uint32_t>((d.year << 16) | (d.month << 8) | d.day);
-       s.phoneChange(phone::kAppointments, addGym(s), kPhoneStopDate, phoneNumber(phone::FieldValue::kDate, stop));
+       s.phoneChange(phone::kAppointments, addGym(s), kPhoneStopDate,
+                     phoneNumber(phone::FieldValue::kDate, stop));
      },
-     [](Scenarios& s) { EXPECT_EQ(s.pc_->appointmentDays("Gym"), (Days{day(1), day(2)})); },
-     false, kAppointments, {kDoubleHoldsAll}},
+     [](Scenarios& s) {
+       EXPECT_EQ(s.pc_->appointmentDays("Gym"), (Days{day(1), day(2)}));
+     },
+     false,
+     kAppointments,
+     {kDoubleHoldsAll}},
     {"deleting the repeat on the phone deletes its occurrences on the PC",
      [](Scenarios& s) { s.phoneRemove(addGym(s), phone::kAppointments); },
      [](Scenarios& s) { EXPECT_EQ(s.pc_->appointmentDays("Gym"), Days{}); },
-     false, kAppointments, {kDoubleHoldsAll}},
+     false,
+     kAppointments,
+     {kDoubleHoldsAll}},
 };
 
 class EveryPlugIn : public Scenarios, public ::testing::WithParamInterface<PlugIn> {
@@ -461,7 +478,9 @@ TEST_P(Sections, ToDosAndAppointmentsGoBothWaysOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlugIns, Sections, ::testing::Values(PlugIn::kOrganizer, PlugIn::kNotes),
-                         [](const auto& info) { return info.param == PlugIn::kOrganizer ? "Organizer" : "Notes"; });
+                         [](const auto& info) {
+                           return info.param == PlugIn::kOrganizer ? "Organizer" : "Notes";
+                         });
 
 // The date range of appointments (the front end's 15, 60 and 5): only appointments from 15
 // days before today to 60 days after it are synchronised; those outside stay where they are,

@@ -539,7 +539,11 @@ int DataApi::updateRecords() {
 int DataApi::deleteRecords() {
   const LinkApi* api = link_.api();
   if (!api) return kErrDelete;
-  for (const std::int32_t id : pendingDeletes_) {
+  // Taken whole: a failure below aborts, and the abort's end of synchronisation writes what is
+  // pending, which must not be this list again.
+  std::vector<std::int32_t> pending;
+  pending.swap(pendingDeletes_);
+  for (const std::int32_t id : pending) {
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
       BYTE compact = 0;
       const int r = api->UDSDeleteRecord(session_, id, &compact);
@@ -673,7 +677,8 @@ HRESULT DataApi::DeleteRecord(LPSTR recordId) {
   if (!id) return phone::kWriteFailed;
   pendingDeletes_.push_back(*id);
   const int r = deleteRecords();
-  pendingDeletes_.clear();
+  // A delete that did not reach the phone is reported, so that the engine does not count the
+  // record gone.
   return r == 0 ? S_OK : phone::kWriteFailed;
 }
 

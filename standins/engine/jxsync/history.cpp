@@ -39,7 +39,8 @@ std::optional<std::string> utf8ToBytes(const std::string& text) {
 nlohmann::json fieldsToJson(const Fields& fields) {
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [name, value] : fields)
-    if (!name.empty() && (name[0] != '_' || isRepeatField(name))) json[bytesToUtf8(name)] = bytesToUtf8(value);
+    if (!name.empty() && (name[0] != '_' || isRepeatField(name)))
+      json[bytesToUtf8(name)] = bytesToUtf8(value);
   return json;
 }
 
@@ -59,7 +60,8 @@ std::optional<Fields> fieldsFromJson(const nlohmann::json& json) {
 template <typename Record>
 nlohmann::json occurrencesToJson(const std::vector<Record>& records) {
   nlohmann::json json = nlohmann::json::array();
-  for (const auto& r : records) json.push_back({{"id", bytesToUtf8(r.id)}, {"fields", fieldsToJson(r.fields)}});
+  for (const auto& r : records)
+    json.push_back({{"id", bytesToUtf8(r.id)}, {"fields", fieldsToJson(r.fields)}});
   return json;
 }
 
@@ -87,7 +89,8 @@ std::string historyToJson(const std::vector<HistoryPair>& pairs) {
                            {"pcId", bytesToUtf8(p.pcId)},
                            {"phone", fieldsToJson(p.phone)},
                            {"pc", fieldsToJson(p.pc)}};
-    if (p.occurrences == HistoryPair::kOnPhone) pair["phoneOccurrences"] = occurrencesToJson(p.phoneOccurrences);
+    if (p.occurrences == HistoryPair::kOnPhone)
+      pair["phoneOccurrences"] = occurrencesToJson(p.phoneOccurrences);
     if (p.occurrences == HistoryPair::kOnPc) pair["pcOccurrences"] = occurrencesToJson(p.pcOccurrences);
     json["pairs"].push_back(pair);
   }

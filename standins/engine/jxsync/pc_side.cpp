@@ -314,7 +314,8 @@ std::optional<std::vector<PcWriteResult>> PcSide::write(const std::vector<PcWrit
   if (!json.is_object()) return results;
   const auto at = [&](const nlohmann::json& index) -> PcWriteResult* {
     const int i = index.is_number_integer() ? index.get<int>() : -1;
-    return i < 0 || static_cast<std::size_t>(i) >= writes.size() ? nullptr : &results[static_cast<std::size_t>(i)];
+    return i < 0 || static_cast<std::size_t>(i) >= writes.size() ? nullptr
+                                                                 : &results[static_cast<std::size_t>(i)];
   };
   // A record fanned out is written when every write made in its place was taken.
   std::vector<bool> refused(writes.size(), false);

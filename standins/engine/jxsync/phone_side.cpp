@@ -333,9 +333,9 @@ PhoneChangeResult writeRecord(Connection& c, int recordType, PhoneChange::Kind k
   if (kind == PhoneChange::kUpdate)
     for (const auto& row : rows)
       for (const auto& name : changed)
-        if (name == row.name ||
-            (recordType == phone::kEngineAppointments &&
-             (name == kAlarmLead || name == "StartDate" || name == "StartTime") && (row.label == 4 || row.label == 5)))
+        if (name == row.name || (recordType == phone::kEngineAppointments &&
+                                 (name == kAlarmLead || name == "StartDate" || name == "StartTime") &&
+                                 (row.label == 4 || row.label == 5)))
           c.services().changedLabels.insert(std::to_string(row.label));
   unsigned char written[kIdSize] = {};
   std::strncpy(reinterpret_cast<char*>(written), id.c_str(), kIdSize - 1);

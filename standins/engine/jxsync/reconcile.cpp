@@ -5,7 +5,9 @@
 namespace tess::jxsync {
 namespace {
 
-bool isEngineField(const std::string& name) { return !name.empty() && name[0] == '_' && !isRepeatField(name); }
+bool isEngineField(const std::string& name) {
+  return !name.empty() && name[0] == '_' && !isRepeatField(name);
+}
 
 const std::string& valueOf(const Fields& fields, const std::string& name) {
   static const std::string empty;

@@ -17,7 +17,7 @@ struct RoleCodes {
 constexpr RoleCodes kAppointmentCodes{17020, 17030, 17040, 17050, 17090, 17100};
 constexpr RoleCodes kToDoCodes{19000, 19010, 19020, 19030, 19050, 19060};
 
-constexpr std::size_t kDateLength = 8, kTimeLength = 4;
+constexpr std::size_t kTimeLength = 4;
 
 std::span<const std::uint8_t> bytesOf(const std::string& value) {
   return {reinterpret_cast<const std::uint8_t*>(value.data()), value.size()};

@@ -203,7 +203,7 @@ class Section {
     const int pcResult = writePc(*plan, input, &next);
     for (const auto& k : plan->kept) {
       const auto family = occurrences_.find(k.phoneId) != occurrences_.end() ? occurrences_.find(k.phoneId)
-                                                                              : occurrences_.find(k.pcId);
+                                                                             : occurrences_.find(k.pcId);
       if (family != occurrences_.end())
         asBefore_.push_back(family->second);
       else
@@ -319,7 +319,8 @@ class Section {
         kept.push_back(o);
         continue;
       }
-      const auto found = std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.id == o.id; });
+      const auto found =
+          std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.id == o.id; });
       if (found == records.end()) continue;
       bool asWritten = changedFields(o.fields, found->fields).empty();
       if constexpr (std::is_same_v<Record, PcRecord>) asWritten = asWritten || found->unchanged;
@@ -347,7 +348,8 @@ class Section {
       const auto* p = findRecord(now.phone, pair.phoneId);
       const auto* c = findRecord(now.pc, pair.pcId);
       if (pair.occurrences == HistoryPair::kOnPhone && c) {
-        HistoryPair family{{}, pair.pcId, {}, c->unchanged ? pair.pc : c->fields, HistoryPair::kOnPhone, {}, {}};
+        HistoryPair family{{}, pair.pcId, {}, c->unchanged ? pair.pc : c->fields, HistoryPair::kOnPhone,
+                           {}, {}};
         if (retry) family.pc.clear();
         family.phone = family.pc;
         for (const auto& o : pair.phoneOccurrences)
@@ -357,7 +359,8 @@ class Section {
         HistoryPair family{pair.phoneId, {}, p->fields, p->fields, HistoryPair::kOnPc, {}, {}};
         if (retry) family.phone.clear();
         for (const auto& o : pair.pcOccurrences)
-          if (const auto* found = findRecord(now.pc, o.id)) family.pcOccurrences.push_back({found->id, found->fields});
+          if (const auto* found = findRecord(now.pc, o.id))
+            family.pcOccurrences.push_back({found->id, found->fields});
         take(family);
       } else if (pair.occurrences == HistoryPair::kNone && p && c) {
         take({pair.phoneId, pair.pcId, p->fields, c->unchanged ? pair.pc : c->fields});
@@ -378,8 +381,8 @@ class Section {
     change.rule = ruleOf(w.pc);
     change.ruleChanged = touchesRule(w.changed);
     if (change.rule)
-      change.occurrences =
-          singleOccurrences(change.fields, *change.rule, phoneRoles(), firstDay_, lastDay_, today(), kMostOccurrences);
+      change.occurrences = singleOccurrences(change.fields, *change.rule, phoneRoles(), firstDay_, lastDay_,
+                                             today(), kMostOccurrences);
     return change;
   }
 
@@ -521,7 +524,8 @@ class Section {
       const PhoneChangeResult* last =
           results && count && first + count <= results->size() ? &(*results)[first + count - 1] : nullptr;
       progress(kProgressStep, 0);
-      if (w.kind != PhoneWrite::kDelete && last && last->asOccurrences && (done || !last->occurrenceIds.empty())) {
+      if (w.kind != PhoneWrite::kDelete && last && last->asOccurrences &&
+          (done || !last->occurrenceIds.empty())) {
         HistoryPair family{{}, w.pcId, {}, {}, HistoryPair::kOnPhone, {}, {}};
         for (const auto& id : last->occurrenceIds) family.phoneOccurrences.push_back({id, {}});
         next->push_back({family, !done});
@@ -544,7 +548,8 @@ class Section {
     for (const auto& w : plan.pc) {
       const std::size_t first = writes.size();
       if (const auto family = occurrences_.find(w.pcId); family != occurrences_.end()) {
-        for (const auto& o : family->second.pcOccurrences) writes.push_back({PcWrite::kDelete, o.id, {}, {}, {}});
+        for (const auto& o : family->second.pcOccurrences)
+          writes.push_back({PcWrite::kDelete, o.id, {}, {}, {}});
         if (w.kind != PcWrite::kDelete) writes.push_back(pcWrite(PcWrite::kAdd, {}, w));
       } else {
         writes.push_back(w.kind == PcWrite::kDelete ? w : pcWrite(w.kind, w.pcId, w));
@@ -568,7 +573,8 @@ class Section {
       for (std::size_t k = first; done && k < first + count; ++k) done = (*results)[k].done;
       const PcWriteResult* last =
           results && count && first + count <= results->size() ? &(*results)[first + count - 1] : nullptr;
-      if (w.kind != PcWrite::kDelete && last && last->asOccurrences && (done || !last->occurrenceIds.empty())) {
+      if (w.kind != PcWrite::kDelete && last && last->asOccurrences &&
+          (done || !last->occurrenceIds.empty())) {
         HistoryPair family{w.phoneId, {}, {}, {}, HistoryPair::kOnPc, {}, {}};
         for (const auto& id : last->occurrenceIds) family.pcOccurrences.push_back({id, {}});
         next->push_back({family, !done});
@@ -578,7 +584,8 @@ class Section {
         keepOld(input, w.phoneId, w.pcId);
         continue;
       }
-      if (w.kind != PcWrite::kDelete && !last->asOccurrences) next->push_back({{w.phoneId, last->id, {}, {}}});
+      if (w.kind != PcWrite::kDelete && !last->asOccurrences)
+        next->push_back({{w.phoneId, last->id, {}, {}}});
     }
     if (failed) log_.line(formatString("%d records were not written to %s.", failed, app_.name));
     return status != kJxOk ? status : (failed ? kErrorApplication : 0);
