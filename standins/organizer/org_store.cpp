@@ -9,6 +9,7 @@
 
 #include "base/bounded_text.h"
 #include "base/handles.h"
+#include "base/replace_file.h"
 
 namespace tess::orgstandin {
 namespace {
@@ -504,23 +505,7 @@ bool Store::save(const std::string& path) const {
   j["sections"] = std::move(sectionsJson);
   const std::string text = j.dump(1);
 
-  const std::string temporary = path + ".tmp";
-  {
-    UniqueFileHandle file(CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    if (!file || !WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(file.get())) {
-      file.reset();
-      DeleteFileA(temporary.c_str());
-      return false;
-    }
-  }
-  if (!MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(temporary.c_str());
-    return false;
-  }
-  return true;
+  return !replaceFileWhole(path, text);
 }
 
 bool Store::passwordMatches(const std::string& password) const {

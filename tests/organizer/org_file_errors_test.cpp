@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "base/handles.h"
 #include "contracts/organizer_resources.h"
 
 #include "org_file_fixture.h"
@@ -61,7 +62,7 @@ TEST_F(OrgFileTest, OpenFailuresNameTheirCauseAndLeaveTheFileAsItWas) {
     if (!c.content.empty()) {
       EXPECT_EQ(tess::test::readFile(path), c.content) << c.what;
     }
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp")) << c.what;
+    EXPECT_FALSE(temporaryBeside(path.string())) << c.what;
   }
 }
 
@@ -214,11 +215,16 @@ TEST_F(OrgFileTest, ACloseThatCannotSaveSaysSoAndKeepsTheOldFile) {
   const OrgHandle file = open(path);
   const void* block[kCalendarSlots.size()] = {};
   ASSERT_NE(api_->newCalendar(file, api_->sectionOpen(file, "Calendar"), block), 0);
-  // The new file is written beside the old one first; here it cannot be.
-  std::filesystem::create_directory(path + ".tmp");
-  EXPECT_EQ(api_->fileClose(file), 0);
-  EXPECT_EQ(api_->lastErrorNumber(), orgapi::kErrWriteFailed);
+  {
+    // Held open without sharing, as another program might: it cannot be replaced now.
+    UniqueFileHandle held(
+        CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(api_->fileClose(file), 0);
+    EXPECT_EQ(api_->lastErrorNumber(), orgapi::kErrWriteFailed);
+  }
   EXPECT_EQ(tess::test::readFile(path), kPlainFile);
+  EXPECT_FALSE(temporaryBeside(path));
 }
 
 // One writing session; each call's result is checked, and the first that fails ends it.

@@ -96,6 +96,17 @@ class OrgFileTest : public ::testing::Test {
     return Bytes(p, p + length);
   }
 
+  // Whether a save left a temporary file beside `path`.
+  static bool temporaryBeside(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string prefix = file.filename().string() + ".";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix) && name.ends_with(".tmp")) return true;
+    }
+    return false;
+  }
+
   std::string text(OrgHandle record, std::int32_t field) {
     const auto* p = static_cast<const char*>(api_->fieldGet(record, field));
     return p ? p : "<unreadable>";

@@ -159,7 +159,7 @@ TEST_F(OrgFileTest, TheFileIsJsonThatAPersonCanReadAndEdit) {
   const OrgHandle record = api_->newCalendar(file, section, block);
   ASSERT_NE(record, 0);
   ASSERT_EQ(api_->fileClose(file), 1);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_FALSE(temporaryBeside(path));
 
   auto json = nlohmann::json::parse(tess::test::readFile(path));
   auto& stored = json["sections"][0]["records"][0];

@@ -255,15 +255,22 @@ class PluginRun {
   }
 
   // Runs the phases of one translation to the end: the first failure, else the finish's result.
+  // As the engine does, a failure becomes the run's result and the finish phase still runs, so
+  // that the plug-in closes what it opened without writing.
   JXStatus run(EntryFn entry, JXEnvContext* ctx) {
+    JXStatus failure = kJxOk;
     for (int step = 0; step < 1000000; ++step) {
       const std::int16_t phase = ctx->phase;
       const JXStatus status = entry(ctx);
       if (phase == kJxPhaseFinish) {
         newStamp_ = ctx->syncStampNew;
-        return status;
+        return failure != kJxOk ? failure : status;
       }
-      if (status != kJxOk && !(status > 0 && status <= kJxLastSoftFlag)) return status;
+      if (status != kJxOk && !(status > 0 && status <= kJxLastSoftFlag)) {
+        failure = status;
+        ctx->translatorResult = static_cast<std::int16_t>(status);
+        ctx->phase = kJxPhaseFinish;
+      }
     }
     return -1;
   }

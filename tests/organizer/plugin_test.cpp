@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "plugin_harness.h"
+#include "plugin_kinds.h"
 #include "sdk/driver/jxtif_stubs.h"
 #include "support/test_env.h"
 
@@ -90,77 +91,6 @@ TEST_F(Plugin, SessionsBeginAndEnd) {
   DestroyWindow(running);
 }
 
-struct KindRun {
-  const char* section;
-  std::int16_t category, subtype;
-  std::vector<Field> fields;
-  Values record, change;
-  std::int16_t days = 1;  // how long the engine's rule says the entry lasts
-};
-
-std::vector<KindRun> kindRuns() {
-  return {
-      {"Calendar",
-       kAppointments,
-       0,
-       {{"Subject"}, {"StartDateTime", 'D'}, {"Time", 'T'}, {"EndTime", 'T'}, {"Location"}, {"Notes"}},
-       {{"Subject", "Review"},
-        {"StartDateTime", "20240315"},
-        {"Time", "0930"},
-        {"EndTime", "1045"},
-        {"Location", "Room 4"},
-        {"Notes", "Bring the {draft}"}},
-       {{"Location", "Room 9"}}},
-      {"To Do",
-       kToDos,
-       0,
-       {{"Subject"}, {"StartDateTime", 'D'}, {"EndDateTime", 'D'}, {"Priority", 'N'}},
-       {{"Subject", "Call the bank"},
-        {"StartDateTime", "20240301"},
-        {"EndDateTime", "20240305"},
-        {"Priority", "1"}},
-       {{"Priority", "3"}}},
-      {"Address",
-       kContacts,
-       0,
-       {{"First Name"}, {"Last Name"}, {"Company"}, {"Phone"}, {"E-mail"}},
-       {{"First Name", "Ada"},
-        {"Last Name", "Byron"},
-        {"Company", "Engines"},
-        {"Phone", "(20) 7946 x12"},
-        {"E-mail", "ada@example.org"}},
-       {{"Company", "Analytical Engines"}}},
-      {"Calls",
-       kToDos,
-       kCallsSubtype,
-       {{"Subject"}, {"StartDateTime", 'D'}, {"Last Name"}, {"Phone"}},
-       {{"Subject", "Supplier"},
-        {"StartDateTime", "20240410"},
-        {"Last Name", "Smith"},
-        {"Phone", "555 0101"}},
-       {{"Phone", "555 0102"}}},
-      {"Planner",
-       kAppointments,
-       kPlannerSubtype,
-       {{"Subject"}, {"StartDateTime", 'D'}, {"EndDateTime", 'D'}},
-       {{"Subject", "Vacation"}, {"StartDateTime", "20240701"}, {"EndDateTime", "20240710"}},
-       {{"Subject", "Holiday"}},
-       10},
-      {"Notepad",
-       kJournal,
-       0,
-       {{"Title"}, {"Text"}},
-       {{"Title", "Ideas"}, {"Text", "Braces {} stay"}},
-       {{"Title", "More ideas"}}},
-      {"Anniversary",
-       kAppointments,
-       kAnniversarySubtype,
-       {{"Subject"}, {"StartDateTime", 'D'}},
-       {{"Subject", "Wedding"}, {"StartDateTime", "19990612"}},
-       {{"Subject", "Our wedding"}}},
-  };
-}
-
 void expectValues(const Values& got, const Values& wanted, const char* section) {
   for (const auto& [name, value] : wanted) {
     const auto found = got.find(name);
@@ -180,8 +110,7 @@ TEST_F(Plugin, EveryKindIsWrittenReadBackChangedReplacedAndDeleted) {
     expectValues(read[0], k.record, k.section);
     EXPECT_EQ(read[0]["_UniqueID"], ids[0]) << k.section;
 
-    Values changed = k.record;
-    for (const auto& [name, value] : k.change) changed[name] = value;
+    const Values changed = k.changed();
     Values change = changed;
     change["_UniqueID"] = ids[0];
     importRecords(k.category, k.subtype, k.fields, {{kChange, change}}, k.days);

@@ -7,16 +7,22 @@
 //
 // The points of each fault are counted from an undisturbed run. By default a fixed sample of them
 // is taken; with TESS_ALL_FAULT_POINTS=1 every one. Each case takes the points of its share, so
-// that the cases of one fault run side by side.
+// that the cases of one fault run side by side. TESS_FAULT_POINT=FAULT:N (e.g. PcCallFails:351)
+// takes that one point alone, in the first share of each application, known fault or not:
+//   TESS_FAULT_POINT=PcCallFails:351 ./dev test -R Organizer_PcCallFails_0
+// The list of cases is taken from the test program only when the program is newer than the
+// list, so touch build/win64/bin/system_fault_tests.exe after changing TESS_ALL_FAULT_POINTS.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -79,10 +85,8 @@ struct KnownFault {
   const char* finding;
 };
 
-constexpr KnownFault kKnownFaults[] = {
-    {"Organizer", "PcCallFails", 351, "success reported; PC fields of the phone's add and change lost"},
-    {"Organizer", "PcCallFails", 352, "success reported; PC fields of the phone's add and change lost"},
-};
+// None at present; a row names an application, a fault, a point and what goes wrong there.
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 
 const KnownFault* knownFault(const char* application, const char* fault, int point) {
   for (const auto& known : kKnownFaults)
@@ -116,6 +120,23 @@ bool allPoints() {
 }
 
 int shares() { return allPoints() ? kAllPointsShares : kSampleShares; }
+
+// The one point asked for, as fault name and point, when there is one.
+struct ChosenPoint {
+  std::string fault;
+  int point = 0;
+};
+
+std::optional<ChosenPoint> chosenPoint() {
+  const char* chosen = std::getenv("TESS_FAULT_POINT");
+  if (!chosen) return std::nullopt;
+  const std::string text = chosen;
+  const auto colon = text.find(':');
+  if (colon == std::string::npos) return std::nullopt;
+  const int point = std::atoi(text.c_str() + colon + 1);
+  if (point <= 0) return std::nullopt;
+  return ChosenPoint{text.substr(0, colon), point};
+}
 
 // The points of one share: every one, or an even sample.
 std::vector<int> pointsOfShare(int count, int share) {
@@ -451,16 +472,18 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
 
 TEST_P(FaultRuns, NothingLostNoneDoubled) {
   const auto& [application, fault, share] = GetParam();
+  const auto chosen = chosenPoint();
+  if (chosen && (chosen->fault != fault.name || share != 0)) GTEST_SKIP() << "another point was chosen";
   prepare();
   if (HasFatalFailure()) return;
   measure();
   if (HasFatalFailure()) return;
   const int count = pointCount(fault.points);
   ASSERT_GT(count, 0) << "an undisturbed run has no point for " << fault.name;
-  const auto points = pointsOfShare(count, share);
+  const auto points = chosen ? std::vector<int>{chosen->point} : pointsOfShare(count, share);
   std::ostringstream taken;
   for (const int n : points) {
-    if (const auto* known = knownFault(application.name, fault.name, n); known && !allPoints()) {
+    if (const auto* known = knownFault(application.name, fault.name, n); known && !allPoints() && !chosen) {
       std::cout << "known fault, not run: " << fault.name << " at " << n << ": " << known->finding << "\n";
       continue;
     }

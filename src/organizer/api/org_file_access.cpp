@@ -40,6 +40,7 @@ struct SectionScan {
   const std::vector<orgapi::OrgSectionEntry>* table;
   std::vector<std::string>* names;
   std::int32_t count;
+  bool failed = false;  // a section could not be looked at: the list would leave it out
 };
 
 std::int32_t __stdcall countSection(const char*, void* context) {
@@ -57,10 +58,15 @@ std::int32_t __stdcall keepSection(const char* name, void* context) {
   auto& scan = *static_cast<SectionScan*>(context);
   const std::string_view text(name ? name : "");
   if (text.empty() || text.size() > kMaxSectionName) return 1;  // no section of ours can have that name
+  // A section that the enumeration names but that cannot be opened or told apart would drop
+  // its records from the run unseen, so the whole listing fails instead.
   const OrgHandle section = scan.api->sectionOpen(scan.file, name);
-  if (!section) return 1;
-  const std::int32_t kind = scan.api->sectionKind(section);
-  scan.api->sectionClose(section);
+  const std::int32_t kind = section ? scan.api->sectionKind(section) : kNoSection;
+  if (section) scan.api->sectionClose(section);
+  if (kind == kNoSection) {
+    scan.failed = true;
+    return 0;
+  }
   if (kind != scan.kind) return 1;
   if (!(scan.notesBased && kind == kAddressKind) && hiddenInTable(scan, text)) return 1;
   scan.names->insert(scan.names->begin(), std::string(text));
@@ -102,14 +108,14 @@ JXStatus listSections(const OrgApiLibrary& api, OrgHandle file, std::int32_t kin
   names.clear();
   std::vector<orgapi::OrgSectionEntry> table;
   SectionScan scan{&api, file, kind, notesBased, &table, &names, 0};
-  api.sectionEnum(file, countSection, &scan);
+  if (!api.sectionEnum(file, countSection, &scan)) return kJxCannotOpenCategory;
 
   table.resize(static_cast<std::size_t>(std::max(scan.count, 0)));
   std::int32_t filled = scan.count;
   if (api.sectionTable(file, table.data(), &filled) == -1) return kJxCannotInitApi;
   table.resize(static_cast<std::size_t>(std::clamp(filled, 0, scan.count)));
 
-  if (!api.sectionEnum(file, keepSection, &scan) || names.empty()) {
+  if (!api.sectionEnum(file, keepSection, &scan) || scan.failed || names.empty()) {
     names.clear();
     return kJxCannotOpenCategory;
   }
@@ -122,7 +128,11 @@ JXStatus readFieldTable(const OrgApiLibrary& api, OrgHandle section, std::vector
   if (count <= 0) return kJxNoAccessToData;
   FieldScan scan{&fields, static_cast<std::size_t>(count)};
   if (!api.fieldEnum(section, keepField, &scan) || fields.empty()) return kJxNoAccessToData;
-  for (auto& field : fields) field.type = api.fieldType(section, field.id);
+  // A type the library cannot give would read every value of the field as empty.
+  for (auto& field : fields) {
+    field.type = api.fieldType(section, field.id);
+    if (field.type == 0) return kJxNoAccessToData;
+  }
   return kJxOk;
 }
 

@@ -27,7 +27,8 @@ JXStatus statusForOpenError(std::int32_t orgError, bool notesBased);
 
 // The names of the file's sections of `kind`, in the reverse of the library's order. Hidden
 // sections are left out, except the Address sections of a Notes-based file. A file without
-// such a section gives kJxCannotOpenCategory.
+// such a section gives kJxCannotOpenCategory, and so does a failed enumeration or a section
+// that cannot be opened or whose kind cannot be read, which would otherwise be left out unseen.
 JXStatus listSections(const OrgApiLibrary& api, orgapi::OrgHandle file, std::int32_t kind, bool notesBased,
                       std::vector<std::string>& names);
 
@@ -38,7 +39,7 @@ struct FieldEntry {
 };
 
 // The field table of an open section, no longer than the count the library reports. A
-// section without fields gives kJxNoAccessToData.
+// section without fields, or a field whose type cannot be read, gives kJxNoAccessToData.
 JXStatus readFieldTable(const OrgApiLibrary& api, orgapi::OrgHandle section, std::vector<FieldEntry>& fields);
 
 // "record|second" as the engine keeps a record's unique id; the second part is 0 for a

@@ -3,6 +3,8 @@
 
 #include "organizer/file/org_file.h"
 
+#include <algorithm>
+
 #include "base/bounded_text.h"
 #include "contracts/organizer_resources.h"
 #include "organizer/file/engine_calls.h"
@@ -224,6 +226,9 @@ JXStatus OrgFile::NextSection() {
   if (!currentSection_)
     return JXUTErrS(kSource, __LINE__, sections_[position].c_str(), kJxCannotOpenCategory);
   ++sectionsOpened_;
+  // What the section holds, so that a record the library fails to give is not taken for the end.
+  sectionRecords_ = api_->recordCount(currentSection_);
+  readInSection_ = 0;
 
   const JXStatus status = readFieldTable(*api_, currentSection_, fields_);
   if (status != kJxOk) return JXUTErrS(kSource, __LINE__, sections_[position].c_str(), status);
@@ -246,10 +251,22 @@ JXStatus OrgFile::CountRecords(JXEnvContext*, std::int32_t& count) {
     count = 0;
     return kJxOk;
   }
+  // A count that comes out too low would have the engine take records as gone, so a section
+  // that does not open, or that says it is empty while it has a record, fails the count.
   for (const auto& name : sections_) {
     orgapi::OrgHandle section = api_->sectionOpen(session_->fileHandle, name.c_str());
-    if (!section) continue;
-    count += api_->recordCount(section);
+    if (!section) return JXUTErrS(kSource, __LINE__, name.c_str(), kJxCannotOpenCategory);
+    const std::int32_t records = api_->recordCount(section);
+    if (records <= 0) {
+      orgapi::OrgHandle first = api_->recordNext(section, orgapi::kFirstRecord);
+      const bool miscounted = first != 0;
+      releaseRecord(first);
+      if (miscounted) {
+        closeSection(section);
+        return JXUTErrS(kSource, __LINE__, name.c_str(), kJxCannotReadRecord);
+      }
+    }
+    count += std::max(records, 0);
     closeSection(section);
   }
   return kJxOk;
@@ -263,6 +280,7 @@ JXStatus OrgFile::ReadNextRecord(JXEnvContext* ctx) {
                                                                                         : orgapi::kNextRecord)
                                      : 0;
     if (currentRecord_) {
+      ++readInSection_;
       recordId_ = api_->recordId(currentRecord_);
       if (recordId_ == 0) return JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxCannotReadRecord);
       if (kind_ == kPlannerKind) {
@@ -272,18 +290,25 @@ JXStatus OrgFile::ReadNextRecord(JXEnvContext* ctx) {
       }
       break;
     }
+    if (currentSection_ && readInSection_ < sectionRecords_)
+      return JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxCannotReadRecord);
     // This section is done. The reminder section stays open: it serves every section's alarms.
+    // A section whose field table cannot be built is not read: its values would read as empty.
     closeSection(currentSection_);
     const JXStatus next = NextSection();
-    if (next == kJxEndOfFile || next == kJxCannotOpenCategory) return next;
+    if (next != kJxOk) return next;
     recordId_ = 0;
   }
 
   if (isDatedKind(kind_) && reminderSection_) {
     const auto flag = storedNumber(currentRecord_, common_field::kAlarmFlag);
+    if (!flag) return JXUTErr(kSource, __LINE__, common_field::kAlarmFlag, kJxCannotReadRecord);
     orgapi::OrgUniqueKey key{};
-    if (flag && *flag != 0 && api_->alarmKey(currentRecord_, &key) == 1)
-      alarmRecord_ = api_->recordFind(reminderSection_, &key);
+    if (*flag != 0) {
+      // The record has an alarm: one that cannot be found would read as none.
+      if (api_->alarmKey(currentRecord_, &key) == 1) alarmRecord_ = api_->recordFind(reminderSection_, &key);
+      if (!alarmRecord_) return JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxCannotReadRecord);
+    }
   }
   return yieldToEngine(ctx);
 }

@@ -123,7 +123,11 @@ class OrgFile {
   std::int32_t FindField(std::string_view name) const;
   const FieldEntry* entry(std::int32_t index) const;
   const void* stored(orgapi::OrgHandle record, std::int32_t id) const;
-  std::optional<std::uint32_t> storedNumber(orgapi::OrgHandle record, std::int32_t id) const;
+  // A field's type in the current section's table, or in `section` when given; 0 when unknown.
+  std::int32_t storedType(std::int32_t id, orgapi::OrgHandle section = 0) const;
+  // A number by the field's type (storedType); nothing when either cannot be read.
+  std::optional<std::uint32_t> storedNumber(orgapi::OrgHandle record, std::int32_t id,
+                                            orgapi::OrgHandle section = 0) const;
   std::optional<orgapi::OrgDateTime> storedDateTime(orgapi::OrgHandle record, std::int32_t id) const;
   std::string storedText(orgapi::OrgHandle record, std::int32_t id) const;
   JXStatus tableValue(JXEnvContext* ctx, const FieldEntry& e, const OrgFieldRef& field, std::string& value);
@@ -146,6 +150,14 @@ class OrgFile {
   JXStatus storeTimes(std::int16_t action, orgapi::OrgHandle record);
   JXStatus SetAlarm(std::int16_t action, orgapi::OrgHandle record, std::int32_t alarmField);
   JXStatus readUniqueId(orgapi::OrgHandle record);
+  // Takes out the record a failed write made; the write's own failure stands.
+  void discardNew(const orgapi::OrgUniqueKey& key);
+  // Stores a value of a record being written (its type looked up in the current section's table,
+  // or in `typeSection`); 4147 when the store fails. A change first keeps the value it replaces.
+  JXStatus putValue(orgapi::OrgHandle record, std::int32_t field, std::int32_t length, const void* value,
+                    orgapi::OrgHandle typeSection = 0);
+  // Puts back every value of `record` that the change replaced, newest first.
+  void putBack(orgapi::OrgHandle record);
 
   JXEnvContext* ctx_;
   const OrgApiLibrary* api_;
@@ -177,7 +189,19 @@ class OrgFile {
   bool nothingToImport_ = false;
   bool endDateDiffers_ = false;
   std::int32_t sectionsOpened_ = 0;
+  std::int32_t sectionRecords_ = 0;  // the records the current section says it holds
+  std::int32_t readInSection_ = 0;   // the records read from it so far
   std::optional<std::string> wantedSection_;
+
+  // A value that a change replaced, as the store takes it back.
+  struct Replaced {
+    orgapi::OrgHandle record = 0;
+    std::int32_t field = 0;
+    std::int32_t length = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Replaced> replaced_;
+  bool keepReplaced_ = false;
 };
 
 }  // namespace tess::organizer

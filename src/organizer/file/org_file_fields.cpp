@@ -114,10 +114,18 @@ const void* OrgFile::stored(orgapi::OrgHandle record, std::int32_t id) const {
   return record && api_ ? api_->fieldGet(record, id) : nullptr;
 }
 
-std::optional<std::uint32_t> OrgFile::storedNumber(orgapi::OrgHandle record, std::int32_t id) const {
-  const void* p = stored(record, id);
+std::int32_t OrgFile::storedType(std::int32_t id, orgapi::OrgHandle section) const {
+  if (section) return api_->fieldType(section, id);
+  for (const auto& e : fields_)
+    if (e.id == id) return e.type;
+  return 0;
+}
+
+std::optional<std::uint32_t> OrgFile::storedNumber(orgapi::OrgHandle record, std::int32_t id,
+                                                   orgapi::OrgHandle section) const {
+  const std::int32_t type = storedType(id, section);
+  const void* p = type != 0 ? stored(record, id) : nullptr;
   if (!p) return std::nullopt;
-  const std::int32_t type = api_->fieldType(currentSection_ ? currentSection_ : reminderSection_, id);
   switch (type) {
     case kU8Field:
       return load<std::uint8_t>(p);
@@ -168,17 +176,22 @@ JXStatus OrgFile::tableValue(JXEnvContext* ctx, const FieldEntry& e, const OrgFi
 
   switch (e.type) {
     case kDateTimeField: {
-      if (kind_ == kToDoKind && index == todo_field::kDoneDate &&
-          storedNumber(currentRecord_, todo_field::kStatus).value_or(0) != kToDoCompleted)
-        return kJxOk;
+      if (kind_ == kToDoKind && index == todo_field::kDoneDate) {
+        const auto status = storedNumber(currentRecord_, todo_field::kStatus);
+        if (!status) return JXUTErr(kSource, __LINE__, todo_field::kStatus, kJxCannotReadRecord);
+        if (*status != kToDoCompleted) return kJxOk;
+      }
       OrgDateTime t = load<OrgDateTime>(p);
       if (field.letter == kDateLetter && t.wYear > kLastEmptyYear && ctx->secondAppId == kPhoneAppId) {
-        if (kind_ == kAnniversaryKind &&
-            storedNumber(currentRecord_, anniversary_field::kRepeatedYearly).value_or(0)) {
-          const Date phone = yearlyPhoneDate({t.wYear, t.bMonth, t.bDay});
-          t.wYear = static_cast<std::uint16_t>(phone.year);
+        if (kind_ == kAnniversaryKind) {
+          const auto yearly = storedNumber(currentRecord_, anniversary_field::kRepeatedYearly);
+          if (!yearly)
+            return JXUTErr(kSource, __LINE__, anniversary_field::kRepeatedYearly, kJxCannotReadRecord);
+          if (*yearly)
+            t.wYear = static_cast<std::uint16_t>(yearlyPhoneDate({t.wYear, t.bMonth, t.bDay}).year);
         } else if (kind_ == kToDoKind && e.id == todo_field::kStart) {
           const auto due = storedDateTime(currentRecord_, todo_field::kDue);
+          if (!due) return JXUTErr(kSource, __LINE__, todo_field::kDue, kJxCannotReadRecord);
           const auto start = dayNumberOf(t);
           const auto dueDay = due && due->wYear > kLastEmptyYear ? dayNumberOf(*due) : std::nullopt;
           if (start && dueDay)
@@ -225,7 +238,8 @@ JXStatus OrgFile::tableValue(JXEnvContext* ctx, const FieldEntry& e, const OrgFi
   if (kind_ == kPlannerKind && e.id == planner_field::kKeyName && value.empty() &&
       (e.type == kTextField || e.type == kMultiTextField) && plannerKeys_) {
     const auto row = storedNumber(currentRecord_, planner_field::kKeyId);
-    if (row && *row < PlannerKeys::kRows) value = plannerKeys_->name(static_cast<int>(*row));
+    if (!row) return JXUTErr(kSource, __LINE__, planner_field::kKeyId, kJxCannotReadRecord);
+    if (*row < PlannerKeys::kRows) value = plannerKeys_->name(static_cast<int>(*row));
   }
   return kJxOk;
 }
@@ -245,68 +259,79 @@ JXStatus OrgFile::fitForEngine(JXEnvContext* ctx, const OrgFieldRef& field, std:
 
 std::optional<DateAndTime> OrgFile::alarmMoment() const {
   const auto base = storedDateTime(alarmRecord_, reminder_field::kTime);
-  if (!base) return std::nullopt;
   const auto offset = stored(alarmRecord_, reminder_field::kOffset);
   const auto before = stored(alarmRecord_, reminder_field::kBefore);
-  const std::uint32_t minutes = offset ? load<std::uint16_t>(offset) : 0;
-  const bool isBefore = before && load<std::uint16_t>(before) != 0;
-  return organizer::alarmMoment(dateAndTime(*base), minutes, isBefore);
+  if (!base || !offset || !before) return std::nullopt;
+  return organizer::alarmMoment(dateAndTime(*base), load<std::uint16_t>(offset),
+                                load<std::uint16_t>(before) != 0);
 }
 
+// A value that the library fails to give fails the read: it would reach the engine as empty.
 JXStatus OrgFile::virtualValue(std::int32_t code, std::string& value) {
   const bool undated = kind_ == kAnniversaryKind || kind_ == kPlannerKind;
+  const auto unreadable = [](int line, std::int32_t field) {
+    return JXUTErr(kSource, line, field, kJxCannotReadRecord);
+  };
+  const auto alarmText = [&](std::int32_t field) {
+    if (!alarmRecord_) return kJxOk;
+    const void* p = stored(alarmRecord_, field);
+    if (!p) return unreadable(__LINE__, field);
+    value = static_cast<const char*>(p);
+    return kJxOk;
+  };
   switch (code) {
     case kAlarmDateField:
-      if (const auto at = alarmMoment())
-        value = formatString("%04d%02d%02d", at->date.year, at->date.month, at->date.day);
+    case kAlarmTimeField: {
+      if (!alarmRecord_) break;
+      const auto at = alarmMoment();
+      if (!at) return unreadable(__LINE__, reminder_field::kTime);
+      value = code == kAlarmDateField
+                  ? formatString("%04d%02d%02d", at->date.year, at->date.month, at->date.day)
+                  : hhmm(at->seconds);
       break;
-    case kAlarmTimeField:
-      if (const auto at = alarmMoment()) value = hhmm(at->seconds);
-      break;
+    }
     case kDisplayAlarmField: {
+      value = "0";
+      if (!alarmRecord_) break;
       const void* hidden = stored(alarmRecord_, reminder_field::kHidden);
-      value = hidden && load<std::uint8_t>(hidden) == 0 ? "1" : "0";
+      if (!hidden) return unreadable(__LINE__, reminder_field::kHidden);
+      if (load<std::uint8_t>(hidden) == 0) value = "1";
       break;
     }
     case kAlarmLaunchField:
-      if (alarmRecord_) value = storedText(alarmRecord_, reminder_field::kLaunch);
-      break;
+      return alarmText(reminder_field::kLaunch);
     case kAlarmMessageField:
-      if (alarmRecord_) value = storedText(alarmRecord_, reminder_field::kMessage);
-      break;
+      return alarmText(reminder_field::kMessage);
     case kAlarmTuneField:
-      if (alarmRecord_) value = storedText(alarmRecord_, reminder_field::kSound);
-      break;
-    case kCompletedField:
-      value = storedNumber(currentRecord_, todo_field::kStatus).value_or(0) == kToDoCompleted ? "1" : "0";
-      break;
-    case kTimeField: {
-      if (undated) break;
-      const auto start = storedDateTime(currentRecord_, calendar_field::kStart);
-      const auto end = storedDateTime(currentRecord_, calendar_field::kEnd);
-      if (!start) break;
-      if (kind_ == kCalendarKind && end && secondsOf(*start) == kUntimedSeconds &&
-          secondsOf(*end) == kUntimedSeconds)
-        break;
-      value = hhmm(secondsOf(*start));
+      return alarmText(reminder_field::kSound);
+    case kCompletedField: {
+      const auto status = storedNumber(currentRecord_, todo_field::kStatus);
+      if (!status) return unreadable(__LINE__, todo_field::kStatus);
+      value = *status == kToDoCompleted ? "1" : "0";
       break;
     }
-    case kItemDurationField: {
-      const auto start = storedDateTime(currentRecord_, calendar_field::kStart);
-      const auto end = storedDateTime(currentRecord_, calendar_field::kEnd);
-      if (start && end) value = formatString("%u", durationMinutes(dateAndTime(*start), dateAndTime(*end)));
-      break;
-    }
+    case kTimeField:
+    case kItemDurationField:
     case kEndDateField:
-      if (!undated)
-        if (const auto end = storedDateTime(currentRecord_, calendar_field::kEnd))
-          value = storedValueText(kDateTimeField, &*end, kDateLetter);
+    case kEndTimeField: {
+      if (undated && code != kItemDurationField) break;
+      const auto start = storedDateTime(currentRecord_, calendar_field::kStart);
+      const auto end = storedDateTime(currentRecord_, calendar_field::kEnd);
+      if (!start) return unreadable(__LINE__, calendar_field::kStart);
+      if (!end) return unreadable(__LINE__, calendar_field::kEnd);
+      if (code == kTimeField) {
+        const bool untimed = kind_ == kCalendarKind && secondsOf(*start) == kUntimedSeconds &&
+                             secondsOf(*end) == kUntimedSeconds;
+        if (!untimed) value = hhmm(secondsOf(*start));
+      } else if (code == kItemDurationField) {
+        value = formatString("%u", durationMinutes(dateAndTime(*start), dateAndTime(*end)));
+      } else if (code == kEndDateField) {
+        value = storedValueText(kDateTimeField, &*end, kDateLetter);
+      } else {
+        value = hhmm(secondsOf(*end));
+      }
       break;
-    case kEndTimeField:
-      if (!undated)
-        if (const auto end = storedDateTime(currentRecord_, calendar_field::kEnd))
-          value = hhmm(secondsOf(*end));
-      break;
+    }
     default:
       break;
   }

@@ -1,7 +1,12 @@
 // Writing records: a new record is made by its kind's writer from an initial-values block of
 // the pending values, the rest is stored field by field, then the times and the alarm; a
 // replaced record is removed once its successor is complete.
+//
+// A write that fails leaves the file as it was, so that the engine, told the record was not
+// written, finds it unchanged and tries again: a record made for it is taken out again, and a
+// change puts back every value it had replaced.
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -141,6 +146,11 @@ JXStatus OrgFile::deleteByKey(const orgapi::OrgUniqueKey& key) {
   return kJxOk;
 }
 
+void OrgFile::discardNew(const orgapi::OrgUniqueKey& key) {
+  if (deleteByUniqueId(*api_, session_->fileHandle, sections_, key) != kJxOk)
+    JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerDeleteError);
+}
+
 JXStatus OrgFile::writeRecord(JXEnvContext* ctx, std::int16_t action, std::int32_t index) {
   recordId_ = static_cast<std::uint32_t>(index);
   if (!api_->writerFor(kind_)) return kJxOk;
@@ -156,12 +166,11 @@ JXStatus OrgFile::writeRecord(JXEnvContext* ctx, std::int16_t action, std::int32
     // single fields, so that nothing given is lost.
     const bool rest = (kind_ != kAddressKind && !notepad) || pending_.hasOpenTableValue();
     const std::int32_t alarmField = kind_ == kAddressKind || notepad ? 0 : calendar_field::kStart;
-    if (rest)
-      if (const JXStatus status = UpdateRecordFields(action, uniqueId_, alarmField); status != kJxOk)
-        return status;
-    // The replaced record goes once its successor is whole, so that a failure keeps both.
-    if (action != kActionAdd) return deleteByKey(old);
-    return kJxOk;
+    JXStatus status = rest ? UpdateRecordFields(action, uniqueId_, alarmField) : kJxOk;
+    // The replaced record goes once its successor is whole; until then a failure keeps it alone.
+    if (status == kJxOk && action != kActionAdd) status = deleteByKey(old);
+    if (status != kJxOk) discardNew(uniqueId_);
+    return status;
   }
 
   if (kind_ == kPlannerKind) completePlannerChange();
@@ -253,14 +262,18 @@ JXStatus OrgFile::createRecord(JXEnvContext*, std::int16_t action, Block& block)
       if (slot.id == field) return slot.type;
     return kTextField;
   };
+  std::int32_t unreadable = -1;  // a field of the old note that could not be read
   const auto defaultFor = [&](std::size_t slot, std::int32_t field) -> const void* {
     if (old) {
-      if (const void* p = api_->fieldGet(old, field)) {
-        const FieldType type = slotType(field);
-        if (type == kTextField || type == kNoteField) return block.text(static_cast<const char*>(p));
-        if (type == kMultiTextField) return block.own(p, static_cast<std::size_t>(api_->multiTextLength(p)));
-        return block.own(p, 4);
+      const void* p = api_->fieldGet(old, field);
+      if (!p) {
+        unreadable = field;
+        return nullptr;
       }
+      const FieldType type = slotType(field);
+      if (type == kTextField || type == kNoteField) return block.text(static_cast<const char*>(p));
+      if (type == kMultiTextField) return block.own(p, static_cast<std::size_t>(api_->multiTextLength(p)));
+      return block.own(p, 4);
     }
     switch (kind_) {
       case kCalendarKind:
@@ -292,7 +305,7 @@ JXStatus OrgFile::createRecord(JXEnvContext*, std::int16_t action, Block& block)
           std::optional<int> row = plannerKeys_ ? plannerKeys_->rowOf(name ? name : "") : std::nullopt;
           if (!row) {
             const std::string fallback = resourceString(ORG_RES_DEFAULT_PLANNER_KEY, 63);
-            row = fallback.empty() ? kDefaultPlannerKey : std::atoi(fallback.c_str());
+            row = fallback.empty() ? kDefaultPlannerKey : static_cast<int>(decimalNumber(fallback));
           }
           return block.own(static_cast<std::uint32_t>(*row));
         }
@@ -343,11 +356,17 @@ JXStatus OrgFile::createRecord(JXEnvContext*, std::int16_t action, Block& block)
     releaseRecord(old);
     closeSection(oldSection);
   }
+  if (unreadable >= 0) return JXUTErr(kSource, __LINE__, unreadable, kJxCannotReadRecord);
 
   OrgHandle record = api_->writerFor(kind_)(session_->fileHandle, currentSection_, block.slots.data());
   if (!record) return JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxCannotWriteRecord);
-  if (kind_ == kCalendarKind) api_->fieldPut(record, calendar_field::kTakesTime, 4, &kTakesTime);
-  const JXStatus status = readUniqueId(record);
+  JXStatus status = kJxOk;
+  if (kind_ == kCalendarKind && api_->fieldPut(record, calendar_field::kTakesTime, 4, &kTakesTime) != 1)
+    status = JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerWriteError);
+  if (status == kJxOk) status = readUniqueId(record);
+  // A record whose making failed half-way is not left behind.
+  if (status != kJxOk && api_->recordDelete(record) == 0)
+    JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerDeleteError);
   releaseRecord(record);
   return status;
 }
@@ -373,23 +392,63 @@ JXStatus OrgFile::UpdateRecordFields(std::int16_t action, const orgapi::OrgUniqu
   }
   if (!record) return JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerReadError);
 
+  // A change keeps what it replaces; a new record that fails is taken out whole instead.
+  replaced_.clear();
+  keepReplaced_ = action == kActionChange;
   JXStatus status = kJxOk;
   pending_.forEachOpen([&](PendingEntry& e) {
     if (status != kJxOk || e.field >= kFirstVirtualCode) return;
     status = storePending(record, e);
   });
   if (status == kJxOk) status = storeTimes(action, record);
-  if (status == kJxOk) status = SetAlarm(action, record, alarmField);
+  // The zodiac comes before the alarm, so that nothing can fail once an alarm is inserted.
   if (status == kJxOk && kind_ == kAnniversaryKind) {
-    if (const auto date = storedDateTime(record, anniversary_field::kDate)) {
+    const auto date = storedDateTime(record, anniversary_field::kDate);
+    if (!date) {
+      status = JXUTErr(kSource, __LINE__, anniversary_field::kDate, kJxCannotReadRecord);
+    } else {
       const auto sign = static_cast<std::uint32_t>(zodiacSign(date->bMonth, date->bDay));
-      if (api_->fieldPut(record, anniversary_field::kZodiac, 4, &sign) != 1)
-        status = JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerWriteError);
+      status = putValue(record, anniversary_field::kZodiac, 4, &sign);
     }
   }
+  if (status == kJxOk) status = SetAlarm(action, record, alarmField);
+  if (status != kJxOk) putBack(record);
+  replaced_.clear();
+  keepReplaced_ = false;
   releaseRecord(record);
   closeSection(section);
   return status;
+}
+
+JXStatus OrgFile::putValue(OrgHandle record, std::int32_t field, std::int32_t length, const void* value,
+                           OrgHandle typeSection) {
+  const bool kept = std::any_of(replaced_.begin(), replaced_.end(),
+                                [&](const Replaced& r) { return r.record == record && r.field == field; });
+  if (keepReplaced_ && !kept) {
+    const std::int32_t type = storedType(field, typeSection);
+    const void* old = type != 0 ? api_->fieldGet(record, field) : nullptr;
+    if (!old) return JXUTErr(kSource, __LINE__, field, kJxCannotReadRecord);
+    const auto* bytes = static_cast<const std::uint8_t*>(old);
+    const std::int32_t oldLength = PendingValues::storedLength(type);
+    std::size_t size = static_cast<std::size_t>(std::max(oldLength, 0));
+    if (type == kMultiTextField)
+      size = static_cast<std::size_t>(std::max(api_->multiTextLength(old), 0));
+    else if (oldLength < 0)
+      size = std::strlen(static_cast<const char*>(old)) + 1;
+    replaced_.push_back({record, field, oldLength, {bytes, bytes + size}});
+  }
+  if (api_->fieldPut(record, field, length, value) != 1)
+    return JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerWriteError);
+  return kJxOk;
+}
+
+void OrgFile::putBack(OrgHandle record) {
+  for (auto r = replaced_.rbegin(); r != replaced_.rend(); ++r) {
+    if (r->record != record) continue;
+    if (api_->fieldPut(record, r->field, r->length, r->bytes.data()) != 1)
+      JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerWriteError);
+  }
+  std::erase_if(replaced_, [&](const Replaced& r) { return r.record == record; });
 }
 
 JXStatus OrgFile::storePending(OrgHandle record, PendingEntry& e) {
@@ -399,9 +458,10 @@ JXStatus OrgFile::storePending(OrgHandle record, PendingEntry& e) {
   switch (e.type) {
     case kMultiTextField: {
       const std::string text(reinterpret_cast<const char*>(value.data()));
-      std::optional<std::string> existing;
-      if (const void* p = api_->fieldGet(record, e.field))
-        existing.emplace(static_cast<const char*>(p), static_cast<std::size_t>(api_->multiTextLength(p)));
+      const void* p = api_->fieldGet(record, e.field);
+      if (!p) return JXUTErr(kSource, __LINE__, e.field, kJxCannotReadRecord);
+      const std::string existing(static_cast<const char*>(p),
+                                 static_cast<std::size_t>(api_->multiTextLength(p)));
       const std::string list = multiValueToStore(text, existing);
       value.assign(list.begin(), list.end());
       length = orgapi::kTextLength;
@@ -427,9 +487,7 @@ JXStatus OrgFile::storePending(OrgHandle record, PendingEntry& e) {
       break;
   }
   if (kind_ == kToDoKind && e.field == todo_field::kDoneDate && toDoStatus_ != kToDoCompleted) return kJxOk;
-  if (api_->fieldPut(record, e.field, length, value.data()) != 1)
-    return JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerWriteError);
-  return kJxOk;
+  return putValue(record, e.field, length, value.data());
 }
 
 JXStatus OrgFile::storeTimes(std::int16_t action, OrgHandle record) {
@@ -438,9 +496,7 @@ JXStatus OrgFile::storeTimes(std::int16_t action, OrgHandle record) {
     endOffsetMinutes_ = 0;
   }
   const auto put = [&](std::int32_t field, const OrgDateTime& t) {
-    return api_->fieldPut(record, field, sizeof t, &t) == 1
-               ? kJxOk
-               : JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerWriteError);
+    return putValue(record, field, sizeof t, &t);
   };
   if (startSeconds_ >= 0) {
     const auto start = storedDateTime(record, calendar_field::kStart);
@@ -452,9 +508,11 @@ JXStatus OrgFile::storeTimes(std::int16_t action, OrgHandle record) {
     if (endOffsetMinutes_ < 0)
       if (const JXStatus status = put(calendar_field::kEnd, t); status != kJxOk) return status;
   }
-  if (endOffsetMinutes_ < 0 && endSeconds_ >= 0)
-    if (const auto start = storedDateTime(record, calendar_field::kStart))
-      endOffsetMinutes_ = (endSeconds_ - secondsOf(*start)) / 60;
+  if (endOffsetMinutes_ < 0 && endSeconds_ >= 0) {
+    const auto start = storedDateTime(record, calendar_field::kStart);
+    if (!start) return JXUTErr(kSource, __LINE__, calendar_field::kStart, kJxCannotReadRecord);
+    endOffsetMinutes_ = (endSeconds_ - secondsOf(*start)) / 60;
+  }
   if (endOffsetMinutes_ >= 0) {
     const auto start = storedDateTime(record, calendar_field::kStart);
     if (!start) return JXUTErr(kSource, __LINE__, calendar_field::kStart, kJxCannotReadRecord);
@@ -468,18 +526,19 @@ JXStatus OrgFile::SetAlarm(std::int16_t action, OrgHandle record, std::int32_t a
   if (kind_ != kCalendarKind && kind_ != kPlannerKind && kind_ != kToDoKind && kind_ != kAnniversaryKind &&
       kind_ != kCallsKind)
     return kJxOk;
+  const auto flag = storedNumber(record, common_field::kAlarmFlag);
+  if (!flag) return JXUTErr(kSource, __LINE__, common_field::kAlarmFlag, kJxCannotReadRecord);
   OrgHandle alarm = 0;
-  bool keyFailed = false;
-  if (storedNumber(record, common_field::kAlarmFlag).value_or(0) != 0) {
+  bool alarmLost = false;  // the record has an alarm that cannot be reached
+  if (*flag != 0) {
     orgapi::OrgUniqueKey key{};
-    if (api_->alarmKey(record, &key) == 1) {
-      if (reminderSection_) alarm = api_->recordFind(reminderSection_, &key);
-    } else {
-      keyFailed = true;
-    }
+    if (api_->alarmKey(record, &key) != 1)
+      alarmLost = true;
+    else if (reminderSection_)
+      alarmLost = (alarm = api_->recordFind(reminderSection_, &key)) == 0;
   }
   const bool change = action == kActionChange;
-  if (keyFailed && (alarmFieldsGiven_ || change))
+  if (alarmLost && (alarmFieldsGiven_ || change))
     return JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerWriteError);
 
   OrgDateTime time{};
@@ -487,24 +546,38 @@ JXStatus OrgFile::SetAlarm(std::int16_t action, OrgHandle record, std::int32_t a
   std::string sound = alarmSoundDefault_;
   std::string message;
   if (change && alarm) {
-    time = storedDateTime(alarm, reminder_field::kTime).value_or(time);
-    block.uiOffset = storedNumber(alarm, reminder_field::kOffset).value_or(0);
-    block.uiBeforeAfter = storedNumber(alarm, reminder_field::kBefore).value_or(0);
-    block.fDisplay = storedNumber(alarm, reminder_field::kHidden).value_or(0) == 0 ? 1 : 0;
-    sound = storedText(alarm, reminder_field::kSound);
-    message = storedText(alarm, reminder_field::kMessage);
+    const auto at = storedDateTime(alarm, reminder_field::kTime);
+    const auto offset = storedNumber(alarm, reminder_field::kOffset, reminderSection_);
+    const auto before = storedNumber(alarm, reminder_field::kBefore, reminderSection_);
+    const auto hidden = storedNumber(alarm, reminder_field::kHidden, reminderSection_);
+    const void* soundText = stored(alarm, reminder_field::kSound);
+    const void* messageText = stored(alarm, reminder_field::kMessage);
+    if (!at || !offset || !before || !hidden || !soundText || !messageText) {
+      releaseRecord(alarm);
+      return JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxCannotReadRecord);
+    }
+    time = *at;
+    block.uiOffset = *offset;
+    block.uiBeforeAfter = *before;
+    block.fDisplay = *hidden == 0 ? 1 : 0;
+    sound = static_cast<const char*>(soundText);
+    message = static_cast<const char*>(messageText);
   } else if (!alarmFieldsGiven_) {
     releaseRecord(alarm);
     return kJxOk;
   } else {
-    time = storedDateTime(record, alarmField).value_or(time);
+    const auto at = storedDateTime(record, alarmField);
+    if (!at) {
+      releaseRecord(alarm);
+      return JXUTErr(kSource, __LINE__, alarmField, kJxCannotReadRecord);
+    }
+    time = *at;
   }
 
   const bool storeInAlarm = change && alarm;
   JXStatus status = kJxOk;
   const auto store = [&](std::int32_t field, std::int32_t length, const void* value) {
-    if (status == kJxOk && storeInAlarm && api_->fieldPut(alarm, field, length, value) != 1)
-      status = JXUTErr(kSource, __LINE__, api_->lastErrorNumber(), kJxOrganizerWriteError);
+    if (status == kJxOk && storeInAlarm) status = putValue(alarm, field, length, value, reminderSection_);
   };
   pending_.forEachOpen([&](PendingEntry& e) {
     const void* v = e.value.data();
@@ -555,8 +628,9 @@ JXStatus OrgFile::SetAlarm(std::int16_t action, OrgHandle record, std::int32_t a
     e.done = true;
   });
 
-  if (!japaneseUser()) {
+  if (!japaneseUser() && status == kJxOk) {
     const auto at = storedDateTime(record, alarmField);
+    if (!at) status = JXUTErr(kSource, __LINE__, alarmField, kJxCannotReadRecord);
     const DateAndTime recordAt =
         at ? DateAndTime{{at->wYear, at->bMonth, at->bDay}, secondsOf(*at)} : DateAndTime{};
     block.uiBeforeAfter =
@@ -566,18 +640,22 @@ JXStatus OrgFile::SetAlarm(std::int16_t action, OrgHandle record, std::int32_t a
 
   block.soundText = sound.c_str();
   block.messageText = message.c_str();
+  // An alarm that could not be inserted fails the write: the record would be taken as written
+  // without it.
   if (status == kJxOk && ((change && !alarm) || (!change && block.fDisplay))) {
     if (api_->alarmInsert(session_->fileHandle, record, &block) != 1)
-      JXUTErrS(kSource, __LINE__,
-               formatString("OrgAPIAlarmInsert uiOffset=%u uiBeforeAfter=%u fDisplay=%u \"%s\" \"%s\" "
-                            "lpTime->wYear=%u lpTime->bMonth=%u lpTime->bDay=%u lpTime->bHour=%u "
-                            "lpTime->bMinute=%u lpTime->bSecond=%u lpTime->gmtOffset=%d",
-                            block.uiOffset, block.uiBeforeAfter, block.fDisplay, sound.c_str(),
-                            message.c_str(), time.wYear, time.bMonth, time.bDay, time.bHour, time.bMinute,
-                            time.bSecond, time.gmtOffset)
-                   .c_str(),
-               kJxOrganizerWriteError);
+      status =
+          JXUTErrS(kSource, __LINE__,
+                   formatString("OrgAPIAlarmInsert uiOffset=%u uiBeforeAfter=%u fDisplay=%u \"%s\" \"%s\" "
+                                "lpTime->wYear=%u lpTime->bMonth=%u lpTime->bDay=%u lpTime->bHour=%u "
+                                "lpTime->bMinute=%u lpTime->bSecond=%u lpTime->gmtOffset=%d",
+                                block.uiOffset, block.uiBeforeAfter, block.fDisplay, sound.c_str(),
+                                message.c_str(), time.wYear, time.bMonth, time.bDay, time.bHour, time.bMinute,
+                                time.bSecond, time.gmtOffset)
+                       .c_str(),
+                   kJxOrganizerWriteError);
   }
+  if (status != kJxOk && alarm) putBack(alarm);
   releaseRecord(alarm);
   return status;
 }
