@@ -14,7 +14,8 @@ struct JXProfileText {
   const char* text;
 };
 
-struct JXProfileItem {
+// The engine's order of an item's members, which the 64-bit build pads.
+struct JXProfileItem {  // NOLINT(clang-analyzer-optin.performance.Padding)
   std::int32_t id;
   JXProfileText texts[3];
   std::int32_t values[3];

@@ -4,6 +4,7 @@
 
 #include "org_translation_fixture.h"
 #include "organizer/values/field_names.h"
+#include "sdk/support/option_file.h"
 #include "standins/organizer/orgapi_standin.h"
 
 namespace tess::organizer::test {
@@ -94,6 +95,34 @@ TEST_F(OpenFile, AFlaggedFileIsFlaggedAgainWhenTheSessionEnds) {
   EXPECT_NE(saved.find("\"flag\": 1"), std::string::npos) << saved;
   EXPECT_NE(saved.find("Byron"), std::string::npos);
   beginSession();
+}
+
+// The API's start fails with the reason the library gives, and the trace log says what was asked.
+TEST_F(OpenFile, AnApiThatDoesNotStartGivesItsReason) {
+  JXOptSetDir((tess::test::testDir().string() + "\\").c_str());
+  const auto failCall = reinterpret_cast<orgstandin::FailCallFn>(
+      reinterpret_cast<void*>(GetProcAddress(orgApi()->module(), MAKEINTRESOURCEA(orgstandin::kFailCall))));
+  const struct {
+    std::int32_t appCode;
+    std::int32_t error;
+    JXStatus expected;
+  } cases[] = {
+      {0, 7, kJxCannotInitNetwork},
+      {0, -2, kJxCannotInitApi},
+      {kNotesBasedAppCode, 7, kJxNotesLogonFailed},
+  };
+  for (const auto& [appCode, error, expected] : cases) {
+    endSession();
+    beginSession(appCode);
+    failCall(orgapi::kInit, 1, error);
+    OrgFile file(ctx_.get());
+    EXPECT_EQ(file.Init(ctx_.get()), expected) << appCode << " " << error;
+    EXPECT_EQ(static_cast<OrgSession*>(ctx_->session)->apiHandle, 0) << "a later translation tries again";
+    const std::string trace = tess::test::readFile(tess::test::testDir() / "OtTrace.log");
+    EXPECT_NE(trace.find("OrgAPIInit(\"\", \" \", 0) failed, lOrgError=" + std::to_string(error)),
+              std::string::npos)
+        << trace;
+  }
 }
 
 TEST_F(OpenFile, NothingToImportLeavesTheFileAlone) {

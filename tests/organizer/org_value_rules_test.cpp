@@ -140,12 +140,12 @@ TEST_F(ValueRules, NotesAreRtfOnlyWhenTheySayRtf) {
 // The dumped lines of the note under `title` in the trace log: the text in double quotes, each
 // line without the time that the log puts before it.
 std::vector<std::string> dumpOf(const std::string& log, const std::string& title) {
+  constexpr std::size_t kStampWidth = 12;  // "hh:mm:ss.mmm"
   std::vector<std::string> lines;
   bool inDump = false;
   for (std::size_t at = 0, end = 0; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
     std::string line = log.substr(at, end - at);
-    if (const auto stamp = line.find(": "); stamp != std::string::npos && stamp < 13)
-      line.erase(0, stamp + 2);
+    if (line.find(": ") == kStampWidth) line.erase(0, kStampWidth + 2);
     if (inDump && line.empty()) break;
     if (inDump) lines.push_back(line);
     if (line.starts_with(title + ", strlen=")) inDump = true;

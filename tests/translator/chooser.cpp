@@ -7,5 +7,7 @@
 
 extern "C" __declspec(dllexport) JXStatus __stdcall ChooseRecords(JXEnvContext*) {
   char answer[16] = {};
-  return GetEnvironmentVariableA("TESS_CHOOSER_ANSWER", answer, sizeof answer) ? std::atoi(answer) : 0;
+  return GetEnvironmentVariableA("TESS_CHOOSER_ANSWER", answer, sizeof answer)
+             ? static_cast<JXStatus>(std::strtol(answer, nullptr, 10))
+             : 0;
 }

@@ -30,6 +30,17 @@ std::vector<std::string> subjects() {
   return out;
 }
 
+// Writes these records of the application to the run's intermediate file, then readies the run
+// to read the file back, with the application and the engine starting empty.
+void exportToFileThenImport(TestRun& run, std::vector<AppRecord> records) {
+  run.prepare(PluginRun::kFileExport);
+  world().app.records = std::move(records);
+  ASSERT_EQ(run.run(), kJxOk);
+  run.prepare(PluginRun::kFileImport);
+  world().app = WorldApp{};
+  world().engine = WorldEngine{};
+}
+
 }  // namespace
 
 TEST(Import, EachOutcomeWritesTheApplicationAndSettlesWithTheEngine) {
@@ -262,15 +273,9 @@ TEST(EngineFailures, EndTheRunAndWriteNothingAfterThem) {
 TEST(FileImport, PreloadsTheApplicationThenWritesTheEnginesRecordsBack) {
   for (const bool readable : {true, false}) {
     TestRun run;
-    run.prepare(PluginRun::kFileExport);
-    world().app.records = {stored("f1", "From the file")};
-    ASSERT_EQ(run.run(), kJxOk);
-
-    run.prepare(PluginRun::kFileImport);
-    world().app = WorldApp{};
+    exportToFileThenImport(run, {stored("f1", "From the file")});
     world().app.records = {stored("a1", "Mine")};
     if (!readable) world().app.failures["BeginExport"] = kJxNoAccessToData;
-    world().engine = WorldEngine{};
     world().engine.putOutcome = kAcknowledge;
     ASSERT_EQ(run.run(), kJxOk) << readable;
     const auto& engine = world().engine;
@@ -300,18 +305,12 @@ TEST(FileImport, ARepeatTheApplicationCannotStoreIsFannedOutAsItIsRead) {
   daily.duration = 1;
   for (const bool stores : {false, true}) {
     TestRun run;
-    run.prepare(PluginRun::kFileExport);
     AppRecord gym = stored("r1", "Gym");
     gym.fields["Start"] = "20240105";
     gym.hasRule = true;
     gym.rule.basic = daily;
-    world().app.records = {gym};
-    ASSERT_EQ(run.run(), kJxOk);
-
-    run.prepare(PluginRun::kFileImport);
-    world().app = WorldApp{};
+    exportToFileThenImport(run, {gym});
     world().app.storesRepeats = stores;
-    world().engine = WorldEngine{};
     world().engine.putOutcome = kAcknowledge;
     ASSERT_EQ(run.run(), kJxOk) << stores;
     std::vector<std::string> starts;
@@ -335,19 +334,26 @@ TEST(FileImport, ARepeatTheApplicationCannotStoreIsFannedOutAsItIsRead) {
 TEST(FileImport, AValueLongerThanTheFirstBufferIsReadWhole) {
   const std::string note(4500, 'n');
   TestRun run;
-  run.prepare(PluginRun::kFileExport);
   AppRecord minutes = stored("r1", "Minutes");
   minutes.fields["Note"] = note;
-  world().app.records = {minutes};
-  ASSERT_EQ(run.run(), kJxOk);
-
-  run.prepare(PluginRun::kFileImport);
-  world().app = WorldApp{};
+  exportToFileThenImport(run, {minutes});
   world().app.valueStep = 3000;
   world().app.valueLimit = 5000;
-  world().engine = WorldEngine{};
   world().engine.putOutcome = kAcknowledge;
   ASSERT_EQ(run.run(), kJxOk);
   ASSERT_EQ(world().engine.records.size(), 1u);
   EXPECT_EQ(world().engine.records[0].fields.at("Note"), note);
+}
+
+// A preload that fails part of the way ends the import before the application is written: the
+// engine would take the records it was not given for missing ones and add them again.
+TEST(FileImport, AFailedPreloadEndsTheImportBeforeAnythingIsWritten) {
+  TestRun run;
+  exportToFileThenImport(run, {stored("f1", "From the file")});
+  world().app.records = {stored("a1", "Mine"), stored("a2", "Also mine")};
+  constexpr int kPutRecordOrdinal = 32;
+  world().engine.failures[kPutRecordOrdinal] = kJxCannotWriteRecord;
+  EXPECT_EQ(run.run(), 4088);
+  EXPECT_FALSE(world().app.called("BeginImport"));
+  EXPECT_EQ(subjects(), (std::vector<std::string>{"a1:Mine", "a2:Also mine"}));
 }

@@ -118,6 +118,8 @@ JXStatus CJXTrans::BeginImport(JXEnvContext* ctx, JXTransState* st) {
           status = Preload(ctx);
           if (status == kJxCancelled) return status;
           if (status != kJxOk) {
+            // The engine would take the records it was not given for missing ones and add them
+            // to the application again: the translation ends here.
             JXUTErr(kSource, __LINE__, status, status);
             data->Close(ctx, st);
             return status;

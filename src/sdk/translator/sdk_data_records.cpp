@@ -23,6 +23,13 @@ constexpr JXStatus kSkip = kJxLastSoftFlag;
 
 bool isSoft(JXStatus status) { return status > kJxOk && status <= kJxLastSoftFlag; }
 
+// The translator's soft answers that the glue passes on: all but "no write" together with "no
+// meter step" or with "no log line", which it takes for failures.
+bool passedOnSoft(JXStatus status) {
+  return isSoft(status) && status != (kJxFlagNoWrite | kJxFlagNoMeter) &&
+         status != (kJxFlagNoWrite | kJxFlagNoLog);
+}
+
 // A record's id and name are kept to their first 255 characters.
 void keepRecordText(char (&out)[kJxMaxRecordText + 2], std::string_view text) {
   tess::copyText(std::span<char>(out, kJxMaxRecordText + 1), text);
@@ -108,8 +115,7 @@ JXStatus CJXXSdkData::ReadNextRecord(JXEnvContext* ctx, JXTransState* st) {
 
   if (status == kJxSkipRecord) return kSkip;
   if (status == kJxEndOfFile || status == kJxFlagNoWrite || status == kSkip) return status;
-  if (status == 3 || status == 5 || (status != kJxOk && !isSoft(status)))
-    return TranslatorFailure(__LINE__, status);
+  if (status != kJxOk && !passedOnSoft(status)) return TranslatorFailure(__LINE__, status);
 
   if (syncKind_ != kJxSyncChanges && syncKind_ != kJxSyncDelta) {
     if (recordKind_ == kJxRecordDeleted) return kSkip;
@@ -138,8 +144,7 @@ JXStatus CJXXSdkData::EndRead(JXEnvContext* ctx, JXTransState*) {
     return kJxOk;
   }
   if (status == kJxSkipRecord) return kSkip;
-  if (status == kJxEndOfFile || status == 1 || status == 2 || status == 4 || status == 6 || status == kSkip)
-    return status;
+  if (status == kJxEndOfFile || passedOnSoft(status)) return status;
   return TranslatorFailure(__LINE__, status);
 }
 
