@@ -22,36 +22,36 @@ TEST_F(OrgFileTest, OpenFailuresNameTheirCauseAndLeaveTheFileAsItWas) {
   const struct {
     const char* what;
     std::string content;  // empty: no file at all
-    std::int32_t mode;
     const char* password;
+    std::int32_t mode;
     std::int32_t error;
   } cases[] = {
-      {"missing", "", orgapi::kOpenExclusive, "", orgapi::kErrNotFound},
-      {"not json", "{\"format\": ", orgapi::kOpenExclusive, "", orgapi::kErrDamaged},
-      {"another format", R"({"format": "other", "version": 1, "fileId": 1, "sections": []})",
-       orgapi::kOpenRead, "", orgapi::kErrDamaged},
+      {"missing", "", "", orgapi::kOpenExclusive, orgapi::kErrNotFound},
+      {"not json", "{\"format\": ", "", orgapi::kOpenExclusive, orgapi::kErrDamaged},
+      {"another format", R"({"format": "other", "version": 1, "fileId": 1, "sections": []})", "",
+       orgapi::kOpenRead, orgapi::kErrDamaged},
       {"unknown field",
        R"({"format": "Tessaline Organizer file", "version": 1, "fileId": 1, "sections": [{"name": "Calendar",
           "kind": 256, "records": [{"id": 1, "__UniqID": [1, 1], "Nonsense": "x"}]}]})",
-       orgapi::kOpenRead, "", orgapi::kErrDamaged},
+       "", orgapi::kOpenRead, orgapi::kErrDamaged},
       {"bad date",
        R"({"format": "Tessaline Organizer file", "version": 1, "fileId": 1, "sections": [{"name": "Calendar",
           "kind": 256, "records": [{"id": 1, "__UniqID": [1, 1], "Date Time - Sta": "2001-13"}]}]})",
-       orgapi::kOpenRead, "", orgapi::kErrDamaged},
+       "", orgapi::kOpenRead, orgapi::kErrDamaged},
       {"value out of range",
        R"({"format": "Tessaline Organizer file", "version": 1, "fileId": 1, "sections": [{"name": "Calendar",
           "kind": 256, "records": [{"id": 1, "__UniqID": [1, 1], "Penciled In?": 256}]}]})",
-       orgapi::kOpenRead, "", orgapi::kErrDamaged},
+       "", orgapi::kOpenRead, orgapi::kErrDamaged},
       {"record without its key",
        R"({"format": "Tessaline Organizer file", "version": 1, "fileId": 1, "sections": [{"name": "Calendar",
           "kind": 256, "records": [{"id": 1}]}]})",
-       orgapi::kOpenRead, "", orgapi::kErrDamaged},
+       "", orgapi::kOpenRead, orgapi::kErrDamaged},
       {"wrong password",
        R"({"format": "Tessaline Organizer file", "version": 1, "fileId": 1, "password": "s3cret", "sections": []})",
-       orgapi::kOpenExclusive, "guess", orgapi::kErrBadPassword},
+       "guess", orgapi::kOpenExclusive, orgapi::kErrBadPassword},
       {"no password",
        R"({"format": "Tessaline Organizer file", "version": 1, "fileId": 1, "password": "s3cret", "sections": []})",
-       orgapi::kOpenExclusive, "", orgapi::kErrCancelled},
+       "", orgapi::kOpenExclusive, orgapi::kErrCancelled},
   };
   for (const auto& c : cases) {
     const auto path = tess::test::testDir() / "data.or3";

@@ -114,6 +114,8 @@ TEST_F(OrgFileTest, EveryWriterStoresItsSlotsAndTheyOutliveTheFile) {
     ASSERT_NE(section, 0) << layout.defaultName;
     std::vector<Bytes> values;
     std::vector<const void*> block;
+    values.reserve(layout.slots.size());
+    block.reserve(layout.slots.size());
     for (const auto field : layout.slots) values.push_back(sampleValue(layout.fields[field].type, field));
     for (const auto& v : values) block.push_back(v.data());
 

@@ -134,6 +134,7 @@ class TranslationTest : public ::testing::Test {
 
   static std::vector<FieldValue> names(const std::vector<FieldValue>& values) {
     std::vector<FieldValue> out;
+    out.reserve(values.size());
     for (const auto& v : values) out.push_back({v.name, v.letter, {}});
     return out;
   }

@@ -144,8 +144,7 @@ std::vector<std::string> dumpOf(const std::string& log, const std::string& title
   bool inDump = false;
   for (std::size_t at = 0, end = 0; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
     std::string line = log.substr(at, end - at);
-    if (const auto stamp = line.find(": "); stamp != std::string::npos && stamp < 13)
-      line.erase(0, stamp + 2);
+    if (const auto stamp = line.find(": "); stamp < 13) line.erase(0, stamp + 2);
     if (inDump && line.empty()) break;
     if (inDump) lines.push_back(line);
     if (line.starts_with(title + ", strlen=")) inDump = true;

@@ -23,25 +23,25 @@ TEST(OrganizerStoredValues, ReadAsEngineText) {
   const OrgDateTime early{1801, 12, 31, 9, 0, 0, 0};
   const struct {
     std::int32_t type;
-    const void* value;
     char letter;
+    const void* value;
     std::string text;
   } cases[] = {
-      {kU8Field, &u8, 'N', "200"},
-      {kU16Field, &u16, 'N', "65000"},
-      {kU32Field, &u32, 'N', "4000000000"},
-      {kI32Field, &i32, 'N', "-42"},
-      {kTextField, "plain", 'A', "plain"},
-      {kNoteField, "{\\rtf1 x}", 'A', "{\\rtf1 x}"},
-      {kDateTimeField, &when, kDateLetter, "20010203"},
-      {kDateTimeField, &when, kTimeLetter, "1405"},
-      {kDateTimeField, &when, 'A', ""},
-      {kDateTimeField, &early, kDateLetter, ""},
-      {kDateTimeField, &orgapi::kNoDate, kDateLetter, ""},
-      {kTripleField, triple, 'A', "1:22:255"},
-      {kMultiTextField, "a\0b\0c\0", 'A', "a, b, c"},
-      {kUniqueIdField, &u32, 'A', ""},
-      {99, &u32, 'A', ""},
+      {kU8Field, 'N', &u8, "200"},
+      {kU16Field, 'N', &u16, "65000"},
+      {kU32Field, 'N', &u32, "4000000000"},
+      {kI32Field, 'N', &i32, "-42"},
+      {kTextField, 'A', "plain", "plain"},
+      {kNoteField, 'A', "{\\rtf1 x}", "{\\rtf1 x}"},
+      {kDateTimeField, kDateLetter, &when, "20010203"},
+      {kDateTimeField, kTimeLetter, &when, "1405"},
+      {kDateTimeField, 'A', &when, ""},
+      {kDateTimeField, kDateLetter, &early, ""},
+      {kDateTimeField, kDateLetter, &orgapi::kNoDate, ""},
+      {kTripleField, 'A', triple, "1:22:255"},
+      {kMultiTextField, 'A', "a\0b\0c\0", "a, b, c"},
+      {kUniqueIdField, 'A', &u32, ""},
+      {99, 'A', &u32, ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(storedValueText(c.type, c.value, c.letter), c.text) << c.type << " " << c.text;
