@@ -388,7 +388,6 @@ Bytes emptyValue(FieldType type) {
       return Bytes(8, 0);
     case organizer::kTextField:
     case organizer::kNoteField:
-      return Bytes{0};
     case organizer::kMultiTextField:
       return Bytes{0};
     case organizer::kTripleField:

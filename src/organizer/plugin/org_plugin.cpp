@@ -137,7 +137,8 @@ extern "C" JXStatus __stdcall OrgCreateTranslator(JXEnvContext* ctx, void** inst
   if (sessionOf(ctx)->appCode != kNotesBasedAppCode) ctx->callbacks.prepareFile = prepareFileCallback;
   ctx->callbacks.putRecord = importRecordCallback;
   ctx->callbacks.writeFanned = reinterpret_cast<JXCallback>(reinterpret_cast<void (*)()>(putRecordCallback));
-  std::memcpy(instance, &driver, sizeof driver);
+  void* made = driver;
+  std::memcpy(instance, &made, sizeof made);
 
   st->pData = new (std::nothrow) COrgFile(ctx);
   return st->pData ? kJxOk : kJxNoMemory;
