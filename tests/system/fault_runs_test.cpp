@@ -63,9 +63,7 @@ struct Application {
 constexpr Application kApplications[] = {{"Organizer", true}};
 
 // Points at which a run is known to go wrong, kept out of the sample until they are mended; with
-// every point taken they run too, and fail. Over the link, the run after a disturbed one may find
-// the phone unreadable (always after the cable is pulled at some requests, now and then after
-// other faults): the sample allows for that too, as long as both sides are left whole.
+// every point taken they run too, and fail.
 struct KnownFault {
   const char* application;
   const char* fault;
@@ -191,7 +189,6 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     }
     pc_->add({{"Name", "Stone"}, {"First", "Ivy"}});
     save(startFolder());
-    start_ = sides();
   }
 
   // Runs the prepared synchronisation undisturbed: what both sides then hold, and how many
@@ -242,12 +239,6 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     return wrong.str();
   }
 
-  // A clean run that could not read the phone after a link fault, with both sides still as they
-  // were before: the known fault of the phone that stays unreadable in this process.
-  bool phoneLeftUnreadable(const std::string& wrong) {
-    return wrong.rfind("the clean run after it failed (15203)", 0) == 0 && sides() == start_;
-  }
-
   Sides sides() {
     Sides out;
     phone::PhoneModel model(phoneStore_);
@@ -264,7 +255,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     return out;
   }
 
-  Sides start_, expected_;
+  Sides expected_;
 
  private:
   template <typename Fn>
@@ -397,10 +388,6 @@ TEST_P(FaultRuns, NothingLostNoneDoubled) {
     const auto wrong = disturbedRun(fault, n);
     taken << " " << n;
     if (wrong.empty()) continue;
-    if (overLink(fault) && phoneLeftUnreadable(wrong) && !allPoints()) {
-      std::cout << "known fault: " << fault.name << " at " << n << ": the phone could not be read after it\n";
-      continue;
-    }
     ADD_FAILURE() << fault.name << " at " << n << ": " << wrong;
   }
   RecordProperty("points", count);

@@ -99,6 +99,7 @@ class FakeLink final : public apdu::LinkPort {
     return 0;
   }
   void ResetLinkState() override { connected = false; }
+  bool IsConnected() override { return connected; }
   std::int32_t TakeNotification() override {
     if (notifs_.empty()) return apdu::kNotifNone;
     const auto head = notifs_.front();

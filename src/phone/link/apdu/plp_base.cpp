@@ -42,6 +42,13 @@ AttachRow* CPLPBase::RowBySession(std::uint8_t sessionId) {
   return nullptr;
 }
 
+void CPLPBase::ForgetAttachments() {
+  for (auto& row : attach_) {
+    row.attached = 0;
+    row.sessionId = 0;
+  }
+}
+
 bool CPLPBase::AnyAttached() const {
   return std::any_of(std::begin(attach_), std::end(attach_),
                      [](const AttachRow& r) { return r.attached != 0; });
@@ -144,6 +151,7 @@ int CPLPBase::SendPacket() {
     result = kLinkFailure;
     break;
   }
+  if (result == kLinkDisconnected) linkLost_ = true;
   if (result != kLinkSuccess)
     logLine(kLogError, "%s : SendPacket(#%lu) : wait for Ack failed with %ld after %lu secs", Side(),
             static_cast<unsigned long>(packet), static_cast<long>(result),
@@ -169,7 +177,9 @@ int CPLPBase::ReceivePacket() {
         logLine(kLogError, "ReceivePacket() : Expected notif PacketAvailInd. Recd notif %s. NotifList %s",
                 link_->NotificationName(notif), link_->DescribeNotifications().c_str());
       link_->UnlockAnalysis();
-      return notif == kNotifDisconnect ? kLinkDisconnected : kLinkFailure;
+      if (notif != kNotifDisconnect) return kLinkFailure;
+      linkLost_ = true;
+      return kLinkDisconnected;
     }
     const bool taken = TakePacket();
     link_->UnlockAnalysis();
@@ -188,9 +198,17 @@ int CPLPBase::ReceivePacket() {
 }
 
 int CPLPBase::InitializeConnection() {
-  if (AnyAttached()) return kLinkSuccess;
   if (!link_) return kLinkFailure;
+  if (AnyAttached()) {
+    if (!linkLost_ && link_->IsConnected()) return kLinkSuccess;
+    // The link went down under the attached classes (the phone hung up, the cable was pulled,
+    // or it was closed at once) and took them with it: it comes up afresh, or no later session
+    // of this process could ever reach the phone.
+    logLine(kLogSummary, "%s : InitializeConnection() : the link was lost, connecting again", Side());
+    ForgetAttachments();
+  }
   syncAborted_ = false;
+  linkLost_ = false;
   const int opened = link_->Open();
   if (opened != kLinkSuccess) {
     link_->Close();
