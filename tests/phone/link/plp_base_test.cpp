@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "fake_link.h"
 #include "phone/link/apdu/link_result.h"
@@ -205,6 +206,26 @@ TEST(SessionWaits, ANotificationListedBeforeTheWaitIsNotSleptThrough) {
     l.deliver(replyApdu(apdu::kMGet, 31, 0, {0x01}));
   };
   EXPECT_EQ(session.Send_MInvoke_MGet(apdu::kAttrDbId, &value), kLinkFailure);
+}
+
+TEST(SessionWaits, AWakeUpWithNothingListedDoesNotEndTheWait) {
+  // The link lists a notification before it signals it: the acknowledgement is taken at once,
+  // and its signal wakes the wait for the reply with nothing listed.
+  Session session({50, 5, 20, 5000, 1, 20});
+  FakeLink link(session.NotificationEvent());
+  session.SetLink(&link);
+  ASSERT_EQ(session.MInvoke_MAttach(25), kLinkSuccess);
+  link.onSend = [](FakeLink& l, const Bytes&) { l.list(apdu::kNotifAck); };
+  std::jthread phone([&] {
+    Sleep(100);
+    SetEvent(session.NotificationEvent());
+    Sleep(100);
+    link.deliver(replyApdu(apdu::kMAction, 25, 0));
+  });
+  session.Request().objectClass = 25;
+  session.Request().tag = 43;
+  ASSERT_TRUE(session.EncodeActionEvent(Bytes(apdu::kHeaderSize + 4, 0)));
+  EXPECT_EQ(session.Send_MInvoke_MAction(), kLinkSuccess);
 }
 
 }  // namespace

@@ -55,20 +55,27 @@ bool CPLPBase::AnyAttached() const {
 }
 
 // Looks at the list before waiting, and again after resetting the event, so that a notification
-// listed just before the reset is never slept through. 0 something listed or signalled, 255
-// time-out, 1 failure.
+// listed just before the reset is never slept through. The list decides, not the event: the link
+// lists a notification before it signals it, so a waiter may take one whose signal comes late and
+// then wakes the next wait with nothing listed; that wait goes on for the rest of its time.
+// 0 something listed, 255 time-out, 1 failure.
 int CPLPBase::WaitForNotification(DWORD ms) {
   if (!link_) return kLinkFailure;
-  if (link_->NotificationCount() > 0) return kLinkSuccess;
-  ResetEvent(m_hEvent);
-  if (link_->NotificationCount() > 0) return kLinkSuccess;
-  switch (WaitForSingleObject(m_hEvent, ms)) {
-    case WAIT_OBJECT_0:
-      return kLinkSuccess;
-    case WAIT_TIMEOUT:
-      return kLinkTimeout;
-    default:
-      return kLinkFailure;
+  const DWORD started = GetTickCount();
+  for (;;) {
+    if (link_->NotificationCount() > 0) return kLinkSuccess;
+    ResetEvent(m_hEvent);
+    if (link_->NotificationCount() > 0) return kLinkSuccess;
+    const DWORD spent = GetTickCount() - started;
+    if (spent >= ms) return kLinkTimeout;
+    switch (WaitForSingleObject(m_hEvent, ms - spent)) {
+      case WAIT_OBJECT_0:
+        continue;
+      case WAIT_TIMEOUT:
+        return kLinkTimeout;
+      default:
+        return kLinkFailure;
+    }
   }
 }
 
