@@ -114,6 +114,7 @@ std::vector<int> pointsOfShare(int count, int share) {
   for (int n = 1 + share; n <= count; n += shares()) mine.push_back(n);
   if (allPoints() || static_cast<int>(mine.size()) <= kSampleEachShare) return mine;
   std::vector<int> sample;
+  sample.reserve(kSampleEachShare);
   for (int i = 0; i < kSampleEachShare; ++i)
     sample.push_back(mine[static_cast<std::size_t>(i) * (mine.size() - 1) / (kSampleEachShare - 1)]);
   return sample;
@@ -249,7 +250,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     }
     for (const auto& [id, fields] : pc_->records()) {
       std::string line;
-      for (const auto& [name, value] : fields) line += name + "=" + value + ";";
+      for (const auto& [name, value] : fields) line.append(name).append("=").append(value).append(";");
       out.pc.insert(line);
     }
     return out;
