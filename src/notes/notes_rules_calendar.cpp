@@ -1,6 +1,5 @@
 // Special item rules of calendar entries: alarms, appointment types, start and end, duration,
 // free-time and confidential flags, categories and rooms.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "notes/notes_rules_common.h"
 #include "notes/notes_xlate.h"
 #include "notes/rules/datetime_text.h"
+#include "notes/session/leading_number.h"
 #include "notes/session/notes_status.h"
 #include "sdk/support/dates.h"
 
@@ -19,7 +19,7 @@ constexpr std::int32_t kLastSecond = kEndOfDay + 1;      // 23:59:01
 constexpr std::int32_t kFirstSecond = 1;                 // 00:00:01
 constexpr std::int32_t kHour = 3600;
 
-bool isNonzero(const char* value) { return value && std::atoi(value) != 0; }
+bool isNonzero(const char* value) { return value && leadingNumber(value) != 0; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ bool C_LotusNotes_Xlate::alarmMoment(LNDatetime& moment) {
   if (access_.HasItem("$AlarmTime")) return readDatetime(*this, "$AlarmTime", moment);
   if (!access_.HasItem("$AlarmOffset") || !readDatetime(*this, "StartDate", moment)) return false;
   if (!moment.HasDate() || !moment.HasTime()) return false;
-  const long minutes = std::atol(noteText("$AlarmOffset", kLetterNumber).c_str());
+  const long minutes = leadingNumber(noteText("$AlarmOffset", kLetterNumber));
   moment = LNDatetime::FromInstant(moment.Instant() + static_cast<long long>(minutes) * 6000,
                                    moment.GetTimeZone(), moment.GetIsDST());
   return true;
@@ -87,7 +87,7 @@ JXStatus C_LotusNotes_Xlate::adjustAlarmDescription(CJXXField*, const char* valu
                                                     std::optional<std::string>& text) {
   std::string alarm;
   GetField("$Alarm", alarm);
-  if (std::atoi(alarm.c_str()) == 0) {
+  if (leadingNumber(alarm) == 0) {
     text = "";
   } else if (!value || !*value) {
     text = noteText("Subject");

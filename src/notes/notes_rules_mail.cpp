@@ -1,7 +1,6 @@
 // Special item rules of mail items: address lists, postmarks, read marks, bodies and receipts.
 // The address conversion of mail belongs to the email store; other categories keep these items
 // as plain items.
-#include <cstdlib>
 #include <string>
 
 #include "base/bounded_text.h"
@@ -9,6 +8,7 @@
 #include "notes/notes_rules_common.h"
 #include "notes/notes_xlate.h"
 #include "notes/rules/datetime_text.h"
+#include "notes/session/leading_number.h"
 #include "notes/session/notes_session.h"
 #include "notes/session/notes_status.h"
 #include "notes/store/email_hooks.h"
@@ -137,7 +137,7 @@ JXStatus C_LotusNotes_Xlate::getMessageRead(CJXXField*, std::string& text) {
 }
 
 JXStatus C_LotusNotes_Xlate::putMessageRead(CJXXField*, const char* value) {
-  readFlag_ = value && std::atoi(value) != 0;
+  readFlag_ = value && leadingNumber(value) != 0;
   return kJxOk;
 }
 

@@ -6,6 +6,7 @@
 #include "notes/notes_rules_common.h"
 #include "notes/notes_xlate.h"
 #include "notes/rules/datetime_text.h"
+#include "notes/session/leading_number.h"
 #include "notes/session/notes_session.h"
 #include "notes/session/notes_status.h"
 #include "notes/store/email_hooks.h"
@@ -81,7 +82,7 @@ JXStatus C_LotusNotes_Xlate::getDueState(CJXXField* handle, std::string& text) {
 
 JXStatus C_LotusNotes_Xlate::putDueState(CJXXField* handle, const char* value) {
   std::string state;
-  if (value && std::atoi(value) != 0) {
+  if (value && leadingNumber(value) != 0) {
     fields_.EnableGroup(kGroupCompleted);
     state = "9";
   } else {
@@ -124,28 +125,28 @@ JXStatus C_LotusNotes_Xlate::getImportance(CJXXField* handle, std::string& text)
   std::string read = value ? value : "";
   if (GetCategory() == kCategoryEmail) {
     if (read.empty()) read = "2";
-    const int n = std::atoi(read.c_str());
+    const auto n = leadingNumber(read);
     text = n >= 1 && n <= 4 ? std::to_string(n - 1) : read;
     return kJxOk;
   }
   if (read == "99" || read.empty()) return kJxOk;
-  text = std::to_string(std::atoi(read.c_str()) - 1);
+  text = std::to_string(leadingNumber(read) - 1);
   return kJxOk;
 }
 
 JXStatus C_LotusNotes_Xlate::putImportance(CJXXField* handle, const char* value) {
   const std::string text = value ? value : "";
   if (GetCategory() == kCategoryEmail) {
-    if (text.empty() || std::atoi(text.c_str()) == 1) return kJxOk;
-    return PutFieldValue(handle, std::to_string(std::atoi(text.c_str()) + 1).c_str());
+    if (text.empty() || leadingNumber(text) == 1) return kJxOk;
+    return PutFieldValue(handle, std::to_string(leadingNumber(text) + 1).c_str());
   }
   if (text.empty()) return PutFieldValue(handle, "99");
-  return PutFieldValue(handle, std::to_string(std::atoi(text.c_str()) + 1).c_str());
+  return PutFieldValue(handle, std::to_string(leadingNumber(text) + 1).c_str());
 }
 
 JXStatus C_LotusNotes_Xlate::adjustImportance(CJXXField*, const char* value,
                                               std::optional<std::string>& text) {
-  if (value && *value && std::atoi(value) > 2) text = "2";
+  if (value && *value && leadingNumber(value) > 2) text = "2";
   return kJxOk;
 }
 

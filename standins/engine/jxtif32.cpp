@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/replace_file.h"
 #include "contracts/jx_context.h"
 #include "store_exchange.h"
 
@@ -33,12 +34,19 @@ using Record = std::map<std::string, std::string>;
 constexpr char kStoreFile[] = "jxtif32_store.json";
 constexpr char kLogFile[] = "jxtif32.log";
 
-// What a plug-in reported back on one record of the engine's list.
+constexpr std::uint32_t kOutcomeAdd = 0x2;
+constexpr std::uint32_t kOutcomeDelete = 0x4;
+constexpr std::uint32_t kOutcomeChange = 0x10;
+constexpr char kUniqueIdField[] = "_UniqueID";
+
+// What a plug-in reported back on one record of the engine's list (an occurrence written in
+// place of a repeating record counts for that record).
 struct Outcome {
   std::int32_t index = -1;
   bool accepted = false;
   std::string uniqueId;
   std::int32_t code = 0;
+  bool occurrence = false;
 };
 
 struct Store {
@@ -51,7 +59,11 @@ struct Store {
   bool engine = false;
   std::vector<std::uint32_t> outcomeBits;                     // one per record
   std::vector<std::optional<std::set<std::string>>> changed;  // per record; nothing: every field
-  std::vector<std::pair<std::int32_t, Record>> written;       // phase, record
+  std::vector<std::int32_t> origin;                           // per record: its index as loaded
+  std::vector<std::vector<Record>> occurrences;  // per record: written in its place when fanned out
+  std::vector<bool> isOccurrence;
+  std::vector<std::int32_t> fanned;                      // the loaded records replaced by their occurrences
+  std::vector<std::pair<std::int32_t, Record>> written;  // phase, record
   std::vector<Outcome> outcomes;
   std::vector<std::pair<std::intptr_t, std::intptr_t>> features;
   std::vector<std::pair<std::int32_t, std::intptr_t>> fanItems;
@@ -75,17 +87,15 @@ void save() {
   if (store().engine) return;
   nlohmann::json json;
   json["records"] = store().records;
-  const std::string temporary = std::string(kStoreFile) + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << json.dump(2);
-  }
-  ::MoveFileExA(temporary.c_str(), kStoreFile, MOVEFILE_REPLACE_EXISTING);
+  tess::replaceFileWhole(kStoreFile, json.dump(2));
 }
 
 bool failing(int ordinal) {
   const char* fail = std::getenv("TESS_JXTIF_FAIL");
-  return fail && std::atoi(fail) == ordinal;
+  if (!fail) return false;
+  char* end = nullptr;
+  const long chosen = std::strtol(fail, &end, 10);
+  return end != fail && chosen == ordinal;
 }
 
 JXStatus ok() { return kJxOk; }
@@ -126,8 +136,42 @@ JXStatus readCurrent() {
 
 void noteOutcome(bool accepted, const char* uniqueId, std::int32_t code) {
   Store& s = store();
-  if (!s.engine) return;
-  s.outcomes.push_back({s.cursor, accepted, accepted && uniqueId ? uniqueId : "", code});
+  if (!s.engine || s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.records.size()) return;
+  const auto at = static_cast<std::size_t>(s.cursor);
+  s.outcomes.push_back(
+      {s.origin[at], accepted, accepted && uniqueId ? uniqueId : "", code, s.isOccurrence[at]});
+}
+
+// The plug-in cannot hold the current record's rule: its single occurrences, which the engine
+// made, take its place (a change first deletes the record it changes). The cursor is left so
+// that the next step reaches the record that followed.
+void fanOutCurrent() {
+  Store& s = store();
+  if (s.cursor < 0 || static_cast<std::size_t>(s.cursor) >= s.records.size()) return;
+  const auto at = static_cast<std::size_t>(s.cursor);
+  const std::int32_t origin = s.origin[at];
+  std::vector<std::pair<Record, std::uint32_t>> replacing;
+  if (s.outcomeBits[at] & kOutcomeChange)
+    replacing.emplace_back(Record{{kUniqueIdField, s.records[at][kUniqueIdField]}}, kOutcomeDelete);
+  for (const auto& occurrence : s.occurrences[at]) replacing.emplace_back(occurrence, kOutcomeAdd);
+  const auto offset = static_cast<std::ptrdiff_t>(at);
+  s.records.erase(s.records.begin() + offset);
+  s.outcomeBits.erase(s.outcomeBits.begin() + offset);
+  s.changed.erase(s.changed.begin() + offset);
+  s.origin.erase(s.origin.begin() + offset);
+  s.occurrences.erase(s.occurrences.begin() + offset);
+  s.isOccurrence.erase(s.isOccurrence.begin() + offset);
+  for (std::size_t i = 0; i < replacing.size(); ++i) {
+    const auto to = offset + static_cast<std::ptrdiff_t>(i);
+    s.records.insert(s.records.begin() + to, replacing[i].first);
+    s.outcomeBits.insert(s.outcomeBits.begin() + to, replacing[i].second);
+    s.changed.insert(s.changed.begin() + to, std::nullopt);
+    s.origin.insert(s.origin.begin() + to, origin);
+    s.occurrences.insert(s.occurrences.begin() + to, std::vector<Record>{});
+    s.isOccurrence.insert(s.isOccurrence.begin() + to, replacing[i].second == kOutcomeAdd);
+  }
+  s.fanned.push_back(origin);
+  if (replacing.empty()) --s.cursor;
 }
 
 nlohmann::json recordToJson(const Record& record) {
@@ -243,7 +287,11 @@ extern "C" JXStatus __stdcall StandinJXTIFExportInit(JXEnvContext*) {
 }
 extern "C" JXStatus __stdcall StandinJXTIFFanItem(JXEnvContext*, Word a1) {
   if (failing(11)) return kJxCannotWriteRecord;
-  if (store().engine) store().fanItems.emplace_back(store().cursor, a1);
+  Store& s = store();
+  if (!s.engine) return ok();
+  const bool at = s.cursor >= 0 && static_cast<std::size_t>(s.cursor) < s.records.size();
+  s.fanItems.emplace_back(at ? s.origin[static_cast<std::size_t>(s.cursor)] : -1, a1);
+  if (a1 == 1) fanOutCurrent();
   return ok();
 }
 extern "C" JXStatus __stdcall StandinJXTIFFeatureSet(JXEnvContext*, Word a1, Word a2) {
@@ -444,9 +492,11 @@ extern "C" JXStatus __stdcall StandinJXTIFPrepareToTweakRecord(JXEnvContext*) {
 }
 
 // The engine's hold on the store. Records cross as JSON with every name and value in hex:
-//   load: [{"fields": {name: value}, "outcome": bits}, ...]      (replaces the records)
+//   load: [{"fields": {name: value}, "outcome": bits, "changed": [names],
+//           "occurrences": [{name: value}, ...]}, ...]             (replaces the records)
 //   dump: {"written": [{"phase": n, "fields": {...}}], "outcomes": [{"index", "accepted",
-//          "uniqueId" (hex), "code"}], "features": [[a, b]], "fanItems": [[index, value]]}
+//          "uniqueId" (hex), "code", "occurrence"}], "features": [[a, b]],
+//          "fanItems": [[index, value]], "fanned": [index, ...]}
 extern "C" void __stdcall JxEngineHold(std::int32_t hold) {
   Store& s = store();
   s = Store{};
@@ -457,10 +507,10 @@ extern "C" std::int32_t __stdcall JxEngineLoad(const char* text) {
   Store& s = store();
   const auto json = nlohmann::json::parse(text ? text : "", nullptr, false);
   if (!json.is_array()) return -1;
+  const bool engine = s.engine;
   try {
-    s.records.clear();
-    s.outcomeBits.clear();
-    s.changed.clear();
+    s = Store{};
+    s.engine = engine;
     for (const auto& r : json) {
       auto record = recordFromJson(r.at("fields"));
       if (!record) throw std::invalid_argument("not hexadecimal");
@@ -476,20 +526,21 @@ extern "C" std::int32_t __stdcall JxEngineLoad(const char* text) {
         }
       }
       s.changed.push_back(names);
+      std::vector<Record> occurrences;
+      for (const auto& o : r.value("occurrences", nlohmann::json::array())) {
+        auto occurrence = recordFromJson(o);
+        if (!occurrence) throw std::invalid_argument("not hexadecimal");
+        occurrences.push_back(*occurrence);
+      }
+      s.occurrences.push_back(std::move(occurrences));
+      s.origin.push_back(static_cast<std::int32_t>(s.records.size() - 1));
+      s.isOccurrence.push_back(false);
     }
   } catch (const std::exception&) {
-    s.records.clear();
-    s.outcomeBits.clear();
-    s.changed.clear();
+    s = Store{};
+    s.engine = engine;
     return -1;
   }
-  s.cursor = -1;
-  s.assembling = false;
-  s.written.clear();
-  s.outcomes.clear();
-  s.features.clear();
-  s.fanItems.clear();
-  s.phase = 0;
   return static_cast<std::int32_t>(s.records.size());
 }
 
@@ -502,10 +553,14 @@ extern "C" std::int32_t __stdcall JxEngineDump(char* buffer, std::int32_t size) 
     json["written"].push_back({{"phase", phase}, {"fields", recordToJson(record)}});
   json["outcomes"] = nlohmann::json::array();
   for (const auto& o : s.outcomes)
-    json["outcomes"].push_back(
-        {{"index", o.index}, {"accepted", o.accepted}, {"uniqueId", toHex(o.uniqueId)}, {"code", o.code}});
+    json["outcomes"].push_back({{"index", o.index},
+                                {"accepted", o.accepted},
+                                {"uniqueId", toHex(o.uniqueId)},
+                                {"code", o.code},
+                                {"occurrence", o.occurrence}});
   json["features"] = s.features;
   json["fanItems"] = s.fanItems;
+  json["fanned"] = s.fanned;
   const std::string text = json.dump();
   if (buffer && size > static_cast<std::int32_t>(text.size()))
     std::memcpy(buffer, text.c_str(), text.size() + 1);

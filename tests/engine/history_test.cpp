@@ -17,18 +17,41 @@ TEST(History, KeepsEveryByteOfAValue) {
   EXPECT_EQ((*back)[0].pc, pairs[0].pc);
 }
 
-TEST(History, LeavesOutTheEnginesOwnFields) {
-  const auto back = historyFromJson(historyToJson({{"31", "C", {{"_repBasic", "\x01\x02"}}, {}}}));
+TEST(History, KeepsTheRepeatRuleButNotTheEnginesOtherFields) {
+  const std::string rule("\x01\x00\xff", 3);
+  const auto back = historyFromJson(
+      historyToJson({{"31", "C", {{"_repBasic", rule}, {"_repExcl", "\x02"}, {"_UniqueID", "31"}}, {}}}));
   ASSERT_TRUE(back);
-  EXPECT_TRUE((*back)[0].phone.empty());
+  EXPECT_EQ((*back)[0].phone, (Fields{{"_repBasic", rule}, {"_repExcl", "\x02"}}));
+}
+
+TEST(History, KeepsTheOccurrencesThatStandForARepeatingRecord) {
+  HistoryPair onPhone{
+      "", "C1", {}, {{"Subject", "Course"}}, HistoryPair::kOnPhone, {{"41", {{"Day", "1"}}}, {"42", {}}}, {}};
+  HistoryPair onPc{"31", "", {{"Subject", "Gym"}}, {}, HistoryPair::kOnPc, {}, {{"C7", {{"Day", "2"}}}}};
+  const auto back = historyFromJson(historyToJson({onPhone, onPc, {"32", "C2", {}, {}}}));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 3u);
+  EXPECT_EQ((*back)[0].occurrences, HistoryPair::kOnPhone);
+  ASSERT_EQ((*back)[0].phoneOccurrences.size(), 2u);
+  EXPECT_EQ((*back)[0].phoneOccurrences[0].id, "41");
+  EXPECT_EQ((*back)[0].phoneOccurrences[0].fields, (Fields{{"Day", "1"}}));
+  EXPECT_EQ((*back)[1].occurrences, HistoryPair::kOnPc);
+  ASSERT_EQ((*back)[1].pcOccurrences.size(), 1u);
+  EXPECT_EQ((*back)[1].pcOccurrences[0].id, "C7");
+  EXPECT_EQ((*back)[2].occurrences, HistoryPair::kNone);
 }
 
 TEST(History, RefusesADamagedFile) {
-  for (const char* text :
-       {"", "{", "[]", R"({"version":2,"pairs":[]})", R"({"version":1,"pairs":[{"pcId":"x"}]})",
-        R"({"version":1,"pairs":[{"phoneId":"1","pcId":"2","phone":{"a":1},"pc":{}}]})",
-        "{\"version\":1,\"pairs\":[{\"phoneId\":\"1\",\"pcId\":\"2\",\"phone\":{\"a\":\"\xe2\x82\xac\"},"
-        "\"pc\":{}}]}"})
+  // A value with a character beyond the bytes 0-255.
+  const char* notAByte =
+      "{\"version\":1,\"pairs\":[{\"phoneId\":\"1\",\"pcId\":\"2\",\"phone\":{\"a\":\"\xe2\x82\xac\"},"
+      "\"pc\":{}}]}";
+  for (
+      const char* text :
+      {"", "{", "[]", R"({"version":2,"pairs":[]})", R"({"version":1,"pairs":[{"pcId":"x"}]})",
+       R"({"version":1,"pairs":[{"phoneId":"1","pcId":"2","phone":{"a":1},"pc":{}}]})", notAByte,
+       R"({"version":1,"pairs":[{"phoneId":"","pcId":"2","phone":{},"pc":{},"phoneOccurrences":[{"id":4}]}]})"})
     EXPECT_FALSE(historyFromJson(text)) << text;
 }
 

@@ -1,8 +1,9 @@
 // A PC application and its plug-in in one small DLL, for whole runs of the engine: its records
-// are a JSON file (the context's data file) of {"records": [{"id", "fields"}], "next": n,
-// "writes": n}, and "failRead": true makes its export fail, "refuse": [ids] its writes of those
-// records. It speaks the plug-in protocol as the engine drives it: export in mode 20 (the
-// phone's records mapped in phase 600, then its own, announced as a full listing), import in
+// are a JSON file (the context's data file) of {"records": [{"id", "category", "fields"}],
+// "next": n, "writes": n}, and "failRead": true makes its export fail, "refuse": [ids] its
+// writes of those records. It holds any repeat rule (_repBasic and _repExcl, kept in hex); a
+// record without a category is a contact. It speaks the plug-in protocol as the engine drives it: export in
+// mode 20 (the phone's records mapped in phase 600, then its own, announced as a full listing), import in
 // mode 40 (every write in phase 602).
 #include <windows.h>
 
@@ -18,10 +19,14 @@
 
 namespace {
 
+using tess::standins::fromHex;
 using tess::standins::replaceAll;
+using tess::standins::toHex;
 using Word = std::intptr_t;
 constexpr char kLineBreakMark = '\x1f';
 constexpr std::uint32_t kAdd = 0x2, kDelete = 0x4, kChange = 0x10;
+constexpr int kContacts = 3;
+constexpr const char* kRuleFields[] = {"_repBasic", "_repExcl"};
 
 // JXTIF32 operations by ordinal.
 enum : int {
@@ -103,6 +108,10 @@ JXStatus exportStart(JXEnvContext* c, nlohmann::json& db) {
       const std::string v = replaceAll(engineValue(c, phone), std::string(1, kLineBreakMark), "\r\n");
       tif(c, kPutField, pc.c_str(), v.c_str(), static_cast<std::int32_t>(v.size()));
     });
+    for (const char* rule : kRuleFields) {
+      const std::string v = storeValue(c, rule);
+      if (!v.empty()) tif(c, kPutField, rule, v.c_str(), static_cast<std::int32_t>(v.size()));
+    }
     tif(c, kPutRecord);
   }
   tif(c, kStartPhase, 36);
@@ -111,9 +120,16 @@ JXStatus exportStart(JXEnvContext* c, nlohmann::json& db) {
   return 0;
 }
 
+bool inCategory(const JXEnvContext* c, const nlohmann::json& record) {
+  return record.value("category", kContacts) == c->category;
+}
+
+bool isRuleField(const std::string& name) { return name == kRuleFields[0] || name == kRuleFields[1]; }
+
 JXStatus exportNext(JXEnvContext* c, nlohmann::json& db) {
   const auto& records = db["records"];
-  const auto at = static_cast<std::size_t>(c->recordsProcessed);
+  auto at = static_cast<std::size_t>(c->recordsProcessed);
+  while (at < records.size() && !inCategory(c, records[at])) ++at;
   if (at >= records.size()) {
     c->phase = kJxPhaseFinish;
     return 0;
@@ -121,13 +137,14 @@ JXStatus exportNext(JXEnvContext* c, nlohmann::json& db) {
   const auto& r = records[at];
   tif(c, kInitRecord);
   for (const auto& [name, value] : r["fields"].items()) {
-    const std::string v = replaceAll(value.get<std::string>(), "\r\n", std::string(1, kLineBreakMark));
+    std::string v = replaceAll(value.get<std::string>(), "\r\n", std::string(1, kLineBreakMark));
+    if (isRuleField(name)) v = fromHex(value.get<std::string>()).value_or("");
     tif(c, kPutField, name.c_str(), v.c_str(), static_cast<std::int32_t>(v.size()));
   }
   const std::string id = r["id"];
   tif(c, kPutField, "_UniqueID", id.c_str(), static_cast<std::int32_t>(id.size()));
   tif(c, kPutRecord);
-  c->recordsProcessed = c->recordsProcessed + 1;
+  c->recordsProcessed = static_cast<std::int32_t>(at + 1);
   return 0;
 }
 
@@ -161,11 +178,18 @@ void importAll(JXEnvContext* c, nlohmann::json& db) {
       else
         fields[pc] = v;
     });
+    for (const char* rule : kRuleFields) {
+      const std::string v = storeValue(c, rule);
+      if (v.empty())
+        fields.erase(rule);
+      else
+        fields[rule] = toHex(v);
+    }
     std::string newId = id;
     if (outcome & kAdd) {
       newId = "C" + std::to_string(db.value("next", 1));
       db["next"] = db.value("next", 1) + 1;
-      records.push_back({{"id", newId}, {"fields", fields}});
+      records.push_back({{"id", newId}, {"category", c->category}, {"fields", fields}});
     } else if (found != records.end()) {
       (*found)["fields"] = fields;
     }

@@ -13,7 +13,7 @@ namespace {
 
 std::string describe(const Fields& fields) {
   std::string out;
-  for (const auto& [name, value] : fields) out += " " + name + "=" + value;
+  for (const auto& [name, value] : fields) out.append(" ").append(name).append("=").append(value);
   return out;
 }
 
@@ -42,6 +42,8 @@ const Fields ann{{"Name", "Ann"}};
 const Fields anne{{"Name", "Anne"}};
 const Fields annie{{"Name", "Annie"}};
 const Fields bob{{"Name", "Bob"}};
+const Fields weekly{{"Name", "Ann"}, {"_repBasic", "weekly"}, {"_UniqueID", "C1"}};
+const Fields fortnightly{{"Name", "Ann"}, {"_repBasic", "fortnightly"}, {"_UniqueID", "C9"}};
 
 struct Case {
   const char* what;
@@ -61,6 +63,11 @@ TEST(Reconcile, BringsBothSidesIntoStep) {
        {{"P1", "C1", ann, ann}},
        {"kept P1=C1"}},
       {"changed on the PC", {{"P1", ann}}, {{"C1", anne}}, {{"P1", "C1", ann, ann}}, {"phone~ P1<-C1 Name"}},
+      {"its repeat changed on the PC, not the engine's other fields",
+       {{"P1", ann}},
+       {{"C1", fortnightly}},
+       {{"P1", "C1", ann, weekly}},
+       {"phone~ P1<-C1 _repBasic"}},
       {"changed on the phone",
        {{"P1", anne}},
        {{"C1", ann}},

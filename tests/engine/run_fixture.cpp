@@ -5,6 +5,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "base/bounded_text.h"
+#include "base/calendar.h"
 #include "contracts/jxsync.h"
 #include "contracts/kx9utils.h"
 #include "contracts/phone_connector.h"
@@ -13,6 +15,7 @@
 #include "idl/data_api.h"
 #include "phone/phone_seed.h"
 #include "phone_model.h"
+#include "store_exchange.h"
 #include "support/test_env.h"
 #include "tables_json.h"
 
@@ -20,8 +23,31 @@ namespace tess::test {
 namespace {
 
 constexpr std::uint32_t kDbId = 815;
-// The ids the engine gives "Lotus Organizer 97" and its contacts in tables.vrb.
-constexpr std::int16_t kPc = 133, kPcContacts = 6;
+// The ids the engine gives "Lotus Organizer 97", its contacts and appointments in tables.vrb.
+constexpr std::int16_t kPc = 133, kPcContacts = 6, kPcAppointments = 1;
+constexpr int kAppointmentCategory = 0, kContactCategory = 3;
+
+std::string dateText(std::int32_t day) {
+  const Date d = dateFromDayNumber(day).value_or(Date{1900, 1, 1});
+  return formatString("%04d%02d%02d", d.year, d.month, d.day);
+}
+
+// A day number from the first eight digits of a text such as 20261230 or 2026-12-30.
+std::optional<std::int32_t> dayFrom(const std::string& text) {
+  std::string digits;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') digits += c;
+    if (c == ' ' || digits.size() == 8) break;
+  }
+  if (digits.size() != 8) return std::nullopt;
+  return dayNumber(
+      {std::stoi(digits.substr(0, 4)), std::stoi(digits.substr(4, 2)), std::stoi(digits.substr(6, 2))});
+}
+
+std::string ruleBytes(const sdk::Recurrence& rule) {
+  const auto bytes = sdk::encodeRepeatRule(rule);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Takes out of a store's list the record whose id, a text or a number, reads as `id`.
 void eraseRecord(nlohmann::json& records, const std::string& id) {
@@ -42,7 +68,7 @@ class DoubleStore final : public PcStore, public DoubleSwitches {
   }
   std::string add(const Fields& fields) override {
     auto db = load();
-    const std::string id = "C" + std::to_string(db["next"].get<int>());
+    std::string id = "C" + std::to_string(db["next"].get<int>());
     db["next"] = db["next"].get<int>() + 1;
     db["records"].push_back({{"id", id}, {"fields", fields}});
     save(db);
@@ -63,10 +89,40 @@ class DoubleStore final : public PcStore, public DoubleSwitches {
   std::map<std::string, Fields> records() override {
     std::map<std::string, Fields> out;
     const auto db = load();
-    for (const auto& r : db["records"]) out[r["id"].get<std::string>()] = r["fields"].get<Fields>();
+    for (const auto& r : db["records"])
+      if (r.value("category", kContactCategory) == kContactCategory)
+        out[r["id"].get<std::string>()] = r["fields"].get<Fields>();
     return out;
   }
   std::string snapshot() override { return readFile(path_); }
+  std::optional<std::string> addAppointment(const std::string& subject, std::int32_t day,
+                                            const sdk::Recurrence* rule) override {
+    auto db = load();
+    std::string id = "C" + std::to_string(db["next"].get<int>());
+    db["next"] = db["next"].get<int>() + 1;
+    nlohmann::json fields = {{"Subject", subject}, {"Date", dateText(day)}, {"EndDate", dateText(day)}};
+    if (rule) fields["_repBasic"] = standins::toHex(ruleBytes(*rule));
+    db["records"].push_back({{"id", id}, {"category", kAppointmentCategory}, {"fields", fields}});
+    save(db);
+    return id;
+  }
+  void changeRule(const std::string& id, const sdk::Recurrence& rule) override {
+    auto db = load();
+    for (auto& r : db["records"])
+      if (r["id"] == id) r["fields"]["_repBasic"] = standins::toHex(ruleBytes(rule));
+    save(db);
+  }
+  void removeAppointment(const std::string& id) override { remove(id); }
+  std::multiset<std::string> subjects(int) override { return {}; }
+  void renameFirst(int, const std::string&) override {}
+  std::multiset<std::int32_t> appointmentDays(const std::string& subject) override {
+    std::multiset<std::int32_t> days;
+    const auto db = load();
+    for (const auto& r : db["records"])
+      if (r.value("category", -1) == kAppointmentCategory && r["fields"].value("Subject", "") == subject)
+        days.insert(dayFrom(r["fields"].value("Date", "")).value_or(-1));
+    return days;
+  }
   void failReading(bool fail) override {
     auto db = load();
     db["failRead"] = fail;
@@ -127,10 +183,44 @@ class OrganizerStore final : public PcStore {
   }
   std::string snapshot() override {
     auto db = load();
-    return address(db).dump();
+    nlohmann::json records = nlohmann::json::array();
+    for (const auto& section : db["sections"]) records.push_back(section["records"]);
+    return records.dump();
+  }
+  // The Calendar holds no repeat rule.
+  std::optional<std::string> addAppointment(const std::string&, std::int32_t,
+                                            const sdk::Recurrence*) override {
+    return std::nullopt;
+  }
+  void changeRule(const std::string&, const sdk::Recurrence&) override {}
+  void removeAppointment(const std::string&) override {}
+  std::multiset<std::string> subjects(int sectionType) override {
+    std::multiset<std::string> out;
+    auto db = load();
+    for (const auto& r : section(db, sectionType)) out.insert(r.value("Description", ""));
+    return out;
+  }
+  void renameFirst(int sectionType, const std::string& subject) override {
+    auto db = load();
+    section(db, sectionType).at(0)["Description"] = subject;
+    save(db);
+  }
+  std::multiset<std::int32_t> appointmentDays(const std::string& subject) override {
+    std::multiset<std::int32_t> days;
+    auto db = load();
+    for (const auto& section : db["sections"])
+      if (section["name"] == "Calendar")
+        for (const auto& r : section["records"])
+          if (r.value("Description", "") == subject) days.insert(startDay(r));
+    return days;
   }
 
  private:
+  // A Calendar record's start, kept under the Organizer's field name cut to 15 characters.
+  static std::int32_t startDay(const nlohmann::json& record) {
+    const auto start = record.find("Date Time - Sta");
+    return start != record.end() && start->is_string() ? dayFrom(start->get<std::string>()).value_or(-1) : -1;
+  }
   static constexpr std::pair<const char*, const char*> kNames[] = {{"Name", "Last Name"},
                                                                    {"First", "First Name"},
                                                                    {"Notes", "Notes"},
@@ -140,6 +230,12 @@ class OrganizerStore final : public PcStore {
     for (const auto& [o, theirs] : kNames)
       if (ours == o) return theirs;
     return ours;
+  }
+  static nlohmann::json& section(nlohmann::json& db, int sectionType) {
+    const char* name = sectionType == 4 ? "To Do" : "Calendar";
+    for (auto& s : db["sections"])
+      if (s["name"] == name) return s["records"];
+    throw std::runtime_error("no such section");
   }
   static nlohmann::json& address(nlohmann::json& db) {
     for (auto& section : db["sections"])
@@ -157,6 +253,9 @@ class NotesStore final : public PcStore {
   explicit NotesStore(std::string path) : path_(std::move(path)) {
     save(nlohmann::json::parse(R"({"id": "00AB00CD11223344", "nextId": 1, "folders": [],
                                     "forms": [{"name": "Person", "alias": "Person"}], "notes": []})"));
+    // The mail file holds the calendar and the to-dos.
+    std::filesystem::create_directories(std::filesystem::path(mailPath()).parent_path());
+    writeFile(mailPath(), R"({"id": "0000A1B200000789", "nextId": 1, "folders": [], "notes": []})");
   }
   std::string add(const Fields& fields) override {
     auto db = load();
@@ -211,16 +310,121 @@ class NotesStore final : public PcStore {
     }
     return out;
   }
-  std::string snapshot() override { return load()["notes"].dump(); }
+  std::string snapshot() override {
+    return load()["notes"].dump() + nlohmann::json::parse(readFile(mailPath()))["notes"].dump();
+  }
+  // Notes holds a span of whole days as one all-day event; no other rule.
+  std::optional<std::string> addAppointment(const std::string& subject, std::int32_t day,
+                                            const sdk::Recurrence* rule) override {
+    if (rule && !(rule->type == sdk::kRepeatNone && rule->duration > 1)) return std::nullopt;
+    auto db = nlohmann::json::parse(readFile(mailPath()));
+    const int id = db["nextId"];
+    db["nextId"] = id + 1;
+    nlohmann::json note = newNote(id);
+    const int days = rule ? rule->duration : 1;
+    note["items"].push_back(item("Form", "Appointment"));
+    note["items"].push_back(item("Subject", subject));
+    note["items"].push_back(item("AppointmentType", rule ? "2" : "0"));
+    note["items"].push_back(dates("StartDateTime", day, "09:00:00.00"));
+    note["items"].push_back(dates("CalendarDateTime", day, "09:00:00.00"));
+    note["items"].push_back(dates("StartDate", day, "09:00:00.00"));
+    note["items"].push_back(dates("EndDateTime", day + days - 1, rule ? "23:59:01.00" : "10:00:00.00"));
+    note["items"].push_back({{"name", "Duration"}, {"type", "numbers"}, {"flags", 4}, {"values", {days}}});
+    db["notes"].push_back(note);
+    writeFile(mailPath(), db.dump(1));
+    return std::to_string(id);
+  }
+  void changeRule(const std::string& id, const sdk::Recurrence& rule) override {
+    auto db = nlohmann::json::parse(readFile(mailPath()));
+    for (auto& n : db["notes"])
+      if (std::to_string(n["id"].get<int>()) == id) {
+        std::int32_t start = 0;
+        for (auto& i : n["items"])
+          if (i["name"] == "StartDateTime") start = dayFrom(i["values"][0].get<std::string>()).value_or(0);
+        for (auto& i : n["items"]) {
+          if (i["name"] == "Duration") i["values"] = {rule.duration};
+          if (i["name"] == "EndDateTime") i = dates("EndDateTime", start + rule.duration - 1, "23:59:01.00");
+        }
+        n["modified"] = "2030-01-01 09:00:00.00 0 0";
+      }
+    writeFile(mailPath(), db.dump(1));
+  }
+  void removeAppointment(const std::string& id) override {
+    auto db = nlohmann::json::parse(readFile(mailPath()));
+    eraseRecord(db["notes"], id);
+    writeFile(mailPath(), db.dump(1));
+  }
+  std::multiset<std::int32_t> appointmentDays(const std::string& subject) override {
+    std::multiset<std::int32_t> days;
+    const auto db = nlohmann::json::parse(readFile(mailPath()));
+    for (const auto& n : db["notes"]) {
+      if (n.value("deleted", false)) continue;
+      std::string form, title, start;
+      for (const auto& i : n["items"]) {
+        if (i["name"] == "Form") form = textOf(i);
+        if (i["name"] == "Subject") title = textOf(i);
+        if (i["name"] == "StartDateTime" && i["values"].is_array() && !i["values"].empty())
+          start = i["values"][0].get<std::string>();
+      }
+      if (form == "Appointment" && title == subject) days.insert(dayFrom(start).value_or(-1));
+    }
+    return days;
+  }
+  std::multiset<std::string> subjects(int sectionType) override {
+    std::multiset<std::string> out;
+    const auto db = nlohmann::json::parse(readFile(mailPath()));
+    for (const auto& n : db["notes"])
+      if (!n.value("deleted", false) && itemText(n, "Form") == formOf(sectionType))
+        out.insert(itemText(n, "Subject"));
+    return out;
+  }
+  void renameFirst(int sectionType, const std::string& subject) override {
+    auto db = nlohmann::json::parse(readFile(mailPath()));
+    for (auto& n : db["notes"])
+      if (!n.value("deleted", false) && itemText(n, "Form") == formOf(sectionType)) {
+        for (auto& i : n["items"])
+          if (i["name"] == "Subject") i["values"] = {subject};
+        n["modified"] = "2030-01-01 09:00:00.00 0 0";
+        break;
+      }
+    writeFile(mailPath(), db.dump(1));
+  }
 
  private:
+  static const char* formOf(int sectionType) { return sectionType == 4 ? "Task" : "Appointment"; }
+  static std::string itemText(const nlohmann::json& note, const std::string& name) {
+    for (const auto& i : note["items"])
+      if (i["name"] == name) return textOf(i);
+    return {};
+  }
+  std::string mailPath() const {
+    return (std::filesystem::path(path_).parent_path() / "mail" / "jsmith.nsf").string();
+  }
+  static nlohmann::json newNote(int id) {
+    char unid[33];
+    std::snprintf(unid, sizeof unid, "00AB00CD1122334400000002%08X", id);
+    nlohmann::json note = nlohmann::json::object();
+    note["id"] = id;
+    note["unid"] = unid;
+    note["created"] = note["modified"] = "2001-03-01 09:00:00.00 0 0";
+    note["items"] = nlohmann::json::array();
+    return note;
+  }
+  static nlohmann::json dates(const std::string& name, std::int32_t day, const std::string& time) {
+    const Date d = dateFromDayNumber(day).value_or(Date{1900, 1, 1});
+    nlohmann::json i = {{"name", name}, {"type", "datetimes"}, {"flags", 4}};
+    i["values"] = {formatString("%04d-%02d-%02d ", d.year, d.month, d.day) + time + " 0 0"};
+    return i;
+  }
   static constexpr std::pair<const char*, const char*> kNames[] = {{"Name", "LastName"},
                                                                    {"First", "FirstName"},
                                                                    {"Notes", "Comment"},
                                                                    {"Spouse", "Spouse"},
                                                                    {"Mobile", "CellPhoneNumber"}};
-  // A text item's first value; any other item's value as its JSON.
+  // A text item's first value, a rich text item's text; any other item's values as their JSON.
   static std::string textOf(const nlohmann::json& item) {
+    if (item.contains("text")) return item["text"].get<std::string>();
+    if (!item.contains("values")) return {};
     const auto& v = item["values"];
     if (v.is_array() && !v.empty() && v[0].is_string()) return v[0].get<std::string>();
     return v.is_array() && v.empty() ? std::string() : v.dump();
@@ -273,6 +477,15 @@ void writeTables(const std::filesystem::path& path) {
   model->fieldLists.push_back(contacts);
   // The phone's contacts are the first list: LastName 0, FirstName 1, Note 4, MobileNumber 12.
   model->maps.push_back({pcList, 0, "PC to phone", 0, {0, 1, 4, -1, 12}, 0x80});
+  // Appointments: the phone's third list has Description 0, StartDate 1 and EndDate 3.
+  model->applications.back().sections.push_back({kPcAppointments, 0, 0});
+  standins::TablesFieldList appointments{kPc, kPcAppointments, 0, "PC appointments", {}};
+  appointments.fields = {standins::fieldDesc("Subject", 'A', 17230, 1, 80, kJxFieldKey),
+                         standins::fieldDesc("Date", 'D', 17020, 1, 8, kJxFieldDateRange | kJxFieldStart),
+                         standins::fieldDesc("EndDate", 'D', 17040, 1, 8, kJxFieldEnd)};
+  const std::int16_t pcAppointments = static_cast<std::int16_t>(model->fieldLists.size());
+  model->fieldLists.push_back(appointments);
+  model->maps.push_back({pcAppointments, 2, "PC to phone appointments", 0, {0, 1, 3}, 0x80});
   const auto bytes = standins::buildTables(*model);
   writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
@@ -425,11 +638,47 @@ void EngineRun::phoneChange(int recordClass, std::uint32_t id, std::uint8_t fiel
   model.closeSync(std::nullopt);
 }
 
-void EngineRun::phoneRemove(std::uint32_t id) {
+std::uint32_t EngineRun::phoneAppointment(const std::string& subject, std::int32_t day,
+                                          std::optional<std::int32_t> stopDay) {
+  // Phone appointment fields: 0 date, 5 subject, 7 repeat kind (5 daily), 17 frequency, 18
+  // and 19 the first and last day of the repeat.
+  const auto date = [](std::int32_t n) {
+    const Date d = dateFromDayNumber(n).value_or(Date{1900, 1, 1});
+    return phoneNumber(phone::FieldValue::kDate,
+                       static_cast<std::uint32_t>((d.year << 16) | (d.month << 8) | d.day));
+  };
+  std::map<std::uint8_t, phone::FieldValue> fields{{5, phoneText(subject)}, {0, date(day)}};
+  if (stopDay) {
+    fields[7] = phoneNumber(phone::FieldValue::kByte, 5);
+    fields[17] = phoneNumber(phone::FieldValue::kByte, 1);
+    fields[18] = date(day);
+    fields[19] = date(*stopDay);
+  }
+  return phoneAdd(phone::kAppointments, fields);
+}
+
+std::multiset<std::pair<std::int32_t, int>> EngineRun::phoneAppointments(const std::string& subject) {
+  std::multiset<std::pair<std::int32_t, int>> out;
+  phone::PhoneModel model(phoneStore_);
+  for (const auto& entry : model.section(phone::kAppointments).records) {
+    const auto& record = entry.second;
+    const auto field = [&record](std::uint8_t f) {
+      return record.fields.count(f) ? record.fields.at(f) : phone::FieldValue{};
+    };
+    if (field(5).data != subject) continue;
+    const std::uint32_t d = field(0).number;
+    const auto day =
+        dayNumber({static_cast<int>(d >> 16), static_cast<int>((d >> 8) & 0xff), static_cast<int>(d & 0xff)});
+    out.insert({day.value_or(-1), static_cast<int>(field(7).number)});
+  }
+  return out;
+}
+
+void EngineRun::phoneRemove(std::uint32_t id, int recordClass) {
   phone::PhoneModel model(phoneStore_);
   model.openSync(kDbId);
   std::uint8_t session = 0;
-  model.openSession(phone::kContacts, true, false, &session);
+  model.openSession(static_cast<phone::RecordClass>(recordClass), true, false, &session);
   bool compact = false;
   model.deleteRecord(session, id, &compact);
   model.closeSession(session);

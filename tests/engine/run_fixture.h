@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "phone/connector/com_fixture.h"
 #include "phone_model.h"
 #include "reconcile.h"
+#include "sdk/repeat/repeat_rule.h"
 
 namespace tess::test {
 
@@ -32,6 +34,19 @@ class PcStore {
   virtual std::map<std::string, Fields> records() = 0;
   // What the application holds, as text that changes with any write the plug-in makes.
   virtual std::string snapshot() = 0;
+
+  // Appointments: one on `day` (a day number), repeating by `rule` when there is one. Nothing
+  // when the application holds no such rule.
+  virtual std::optional<std::string> addAppointment(const std::string& subject, std::int32_t day,
+                                                    const sdk::Recurrence* rule) = 0;
+  virtual void changeRule(const std::string& id, const sdk::Recurrence& rule) = 0;
+  virtual void removeAppointment(const std::string& id) = 0;
+  // The days of the appointments with this subject.
+  virtual std::multiset<std::int32_t> appointmentDays(const std::string& subject) = 0;
+
+  // The subjects of the to-dos (section type 4) or appointments (0), and a new one for the first.
+  virtual std::multiset<std::string> subjects(int sectionType) = 0;
+  virtual void renameFirst(int sectionType, const std::string& subject) = 0;
 };
 
 // The double's own switches.
@@ -71,8 +86,13 @@ class EngineRun : public ComTest {
   std::uint32_t phoneAdd(int recordClass, const std::map<std::uint8_t, phone::FieldValue>& fields);
   void phoneChange(std::uint32_t id, std::uint8_t field, const std::string& text);
   void phoneChange(int recordClass, std::uint32_t id, std::uint8_t field, const phone::FieldValue& value);
-  void phoneRemove(std::uint32_t id);
+  void phoneRemove(std::uint32_t id, int recordClass = phone::kContacts);
   std::size_t phoneCount();
+  // An appointment on the phone on `day`, repeating daily up to `stopDay` when it is given.
+  std::uint32_t phoneAppointment(const std::string& subject, std::int32_t day,
+                                 std::optional<std::int32_t> stopDay = std::nullopt);
+  // The phone's appointments with this subject: day and repeat type of each.
+  std::multiset<std::pair<std::int32_t, int>> phoneAppointments(const std::string& subject);
 
   std::string engineDir_;
   std::string phoneStore_;

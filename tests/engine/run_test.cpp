@@ -4,6 +4,7 @@
 // both stores, and synchronises once more, which must write nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "phone/phone_seed.h"
 #include "phone_model.h"
 #include "run_fixture.h"
+#include "sdk/repeat/next_occurrence.h"
 #include "support/test_env.h"
 
 namespace tess::test {
@@ -70,11 +72,13 @@ class Scenarios : public EngineRun {
   std::string phoneSnapshot() {
     std::string out;
     phone::PhoneModel model(phoneStore_);
-    for (const auto& [id, record] : model.section(phone::kContacts).records) {
-      out += std::to_string(id) + ":";
-      for (const auto& [field, value] : record.fields) out += " " + std::to_string(field) + "=" + value.data;
-      out += "\n";
-    }
+    for (const auto section : {phone::kContacts, phone::kToDos, phone::kAppointments})
+      for (const auto& [id, record] : model.section(section).records) {
+        out += std::to_string(id) + ":";
+        for (const auto& [field, value] : record.fields)
+          out += " " + std::to_string(field) + "=" + value.data + "/" + std::to_string(value.number);
+        out += "\n";
+      }
     return out;
   }
 
@@ -85,14 +89,73 @@ class Scenarios : public EngineRun {
 using Names = std::multiset<std::string>;
 using Step = std::function<void(Scenarios&)>;
 
+// The table runs against each plug-in: the double, Organizer's and Notes'.
+enum class PlugIn { kDouble, kOrganizer, kNotes };
+
+struct Skip {
+  PlugIn plugIn;
+  const char* why;
+};
+
 struct Scenario {
   const char* what;
   Step change;
   Step check;
   bool import = false;
+  std::vector<std::int16_t> sections{phone::kEngineContacts};
+  std::vector<Skip> skip;
 };
 
 const std::string kLongNote = std::string(200, 'n');
+
+// Appointments from tomorrow on, so that every day is in any range.
+std::int32_t day(int fromToday) {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return *dayNumber({now.wYear, now.wMonth, now.wDay}) + fromToday;
+}
+
+// Whole days from `first` on, held as one item.
+sdk::Recurrence span(std::int32_t first, int days) {
+  sdk::Recurrence rule;
+  rule.start = first;
+  rule.stop = first + days - 1;
+  rule.duration = static_cast<std::int16_t>(days);
+  return rule;
+}
+
+sdk::Recurrence weeklyFrom(std::int32_t first) {
+  sdk::Recurrence rule;
+  rule.type = sdk::kRepeatWeeklyOnDays;
+  rule.start = first;
+  rule.days[static_cast<std::size_t>(sdk::weekdayOfDay(first) - 1)] = 1;
+  return rule;
+}
+
+// Phone repeat kinds: 0 none, 5 daily, 6 weekly.
+constexpr int kPhoneOnce = 0, kPhoneDaily = 5, kPhoneWeekly = 6;
+constexpr std::uint8_t kPhoneStopDate = 19;
+using Days = std::multiset<std::int32_t>;
+using PhoneDays = std::multiset<std::pair<std::int32_t, int>>;
+const std::vector<std::int16_t> kAppointments{phone::kEngineAppointments};
+constexpr Skip kDoubleHoldsAll{PlugIn::kDouble, "the double holds every rule as it is"};
+constexpr Skip kNoCalendarRule{PlugIn::kOrganizer, "Organizer's Calendar holds no repeat rule"};
+constexpr Skip kNotesSpansOnly{PlugIn::kNotes, "Notes holds no rule but a span of days"};
+
+// A span of days added on the PC and synchronised once.
+std::string addCourse(Scenarios& s, int days) {
+  const auto rule = span(day(2), days);
+  const auto id = s.pc_->addAppointment("Course", day(2), &rule);
+  EXPECT_TRUE(id);
+  EXPECT_EQ(s.synchronise(kAppointments), 0);
+  return id.value_or("");
+}
+
+std::uint32_t addGym(Scenarios& s) {
+  const std::uint32_t id = s.phoneAppointment("Gym", day(1), day(3));
+  EXPECT_EQ(s.synchronise(kAppointments), 0);
+  return id;
+}
 
 const Scenario kScenarios[] = {
     {"adds on either side reach the other", [](Scenarios&) {},
@@ -190,10 +253,77 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(s.pc_->records().size(), 3u);
      },
      true},
+    {"a repeat the phone can hold goes over as the rule",
+     [](Scenarios& s) {
+       const auto rule = weeklyFrom(day(1));
+       ASSERT_TRUE(s.pc_->addAppointment("Standup", day(1), &rule));
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.phoneAppointments("Standup"), (PhoneDays{{day(1), kPhoneWeekly}}));
+       EXPECT_EQ(s.pc_->appointmentDays("Standup"), Days{day(1)});
+     },
+     false,
+     kAppointments,
+     {kNoCalendarRule, kNotesSpansOnly}},
+    {"a repeat the phone cannot hold arrives as single occurrences",
+     [](Scenarios& s) {
+       const auto rule = span(day(2), 3);
+       ASSERT_TRUE(s.pc_->addAppointment("Course", day(2), &rule));
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.phoneAppointments("Course"),
+                 (PhoneDays{{day(2), kPhoneOnce}, {day(3), kPhoneOnce}, {day(4), kPhoneOnce}}));
+       EXPECT_EQ(s.pc_->appointmentDays("Course"), Days{day(2)});
+     },
+     false,
+     kAppointments,
+     {kNoCalendarRule}},
+    {"a change of the repeat on the PC replaces its occurrences",
+     [](Scenarios& s) { s.pc_->changeRule(addCourse(s, 3), span(day(2), 2)); },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.phoneAppointments("Course"), (PhoneDays{{day(2), kPhoneOnce}, {day(3), kPhoneOnce}}));
+     },
+     false,
+     kAppointments,
+     {kNoCalendarRule}},
+    {"deleting the repeat on the PC deletes its occurrences",
+     [](Scenarios& s) { s.pc_->removeAppointment(addCourse(s, 3)); },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.phoneAppointments("Course"), PhoneDays{});
+       EXPECT_EQ(s.pc_->appointmentDays("Course"), Days{});
+     },
+     false,
+     kAppointments,
+     {kNoCalendarRule}},
+    {"a repeat the PC cannot hold arrives there as single occurrences",
+     [](Scenarios& s) { s.phoneAppointment("Gym", day(1), day(3)); },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.pc_->appointmentDays("Gym"), (Days{day(1), day(2), day(3)}));
+       EXPECT_EQ(s.phoneAppointments("Gym"), (PhoneDays{{day(1), kPhoneDaily}}));
+     },
+     false,
+     kAppointments,
+     {kDoubleHoldsAll}},
+    {"a change of the repeat on the phone replaces its occurrences on the PC",
+     [](Scenarios& s) {
+       const Date d = *dateFromDayNumber(day(2));
+       const auto stop = static_cast<std::uint32_t>((d.year << 16) | (d.month << 8) | d.day);
+       s.phoneChange(phone::kAppointments, addGym(s), kPhoneStopDate,
+                     phoneNumber(phone::FieldValue::kDate, stop));
+     },
+     [](Scenarios& s) {
+       EXPECT_EQ(s.pc_->appointmentDays("Gym"), (Days{day(1), day(2)}));
+     },
+     false,
+     kAppointments,
+     {kDoubleHoldsAll}},
+    {"deleting the repeat on the phone deletes its occurrences on the PC",
+     [](Scenarios& s) { s.phoneRemove(addGym(s), phone::kAppointments); },
+     [](Scenarios& s) { EXPECT_EQ(s.pc_->appointmentDays("Gym"), Days{}); },
+     false,
+     kAppointments,
+     {kDoubleHoldsAll}},
 };
-
-// The table runs against each plug-in: the double, Organizer's and Notes'.
-enum class PlugIn { kDouble, kOrganizer, kNotes };
 
 class EveryPlugIn : public Scenarios, public ::testing::WithParamInterface<PlugIn> {
  public:
@@ -206,18 +336,23 @@ class EveryPlugIn : public Scenarios, public ::testing::WithParamInterface<PlugI
 
 TEST_P(EveryPlugIn, BringBothStoresIntoStep) {
   for (const auto& scenario : kScenarios) {
+    if (std::any_of(scenario.skip.begin(), scenario.skip.end(),
+                    [](const Skip& skip) { return skip.plugIn == GetParam(); }))
+      continue;
     SCOPED_TRACE(scenario.what);
     resetStores();
     baseline();
     if (HasFatalFailure()) return;
     scenario.change(*this);
-    ASSERT_EQ(synchronise(scenario.import), 0)
+    if (HasFatalFailure()) return;
+    const bool contacts = scenario.sections == std::vector<std::int16_t>{phone::kEngineContacts};
+    ASSERT_EQ(contacts ? synchronise(scenario.import) : synchronise(scenario.sections), 0)
         << readFile(std::filesystem::path(engineDir_) / "JXDATA" / "Korvane.log");
     scenario.check(*this);
 
     const std::string pc = pc_->snapshot();
     const std::string phone = phoneSnapshot();
-    ASSERT_EQ(synchronise(), 0);
+    ASSERT_EQ(contacts ? synchronise() : synchronise(scenario.sections), 0);
     EXPECT_EQ(pc_->snapshot(), pc) << "the second run wrote to the PC";
     EXPECT_EQ(phoneSnapshot(), phone) << "the second run wrote to the phone";
   }
@@ -296,11 +431,19 @@ class OrganizerSections : public EngineRun {
       if (s["name"] == name) return s["records"];
     return nlohmann::json::array();
   }
-  void renameFirst(const std::string& sectionName, const std::string& subject) {
-    auto file = nlohmann::json::parse(readFile(testDir() / "pc.json"));
-    for (auto& s : file["sections"])
-      if (s["name"] == sectionName) s["records"][0]["Description"] = subject;
-    writeFile(testDir() / "pc.json", file.dump(1));
+};
+
+constexpr std::uint8_t kToDoSubject = 4, kToDoDue = 0, kAppointmentDate = 0, kAppointmentSubject = 5;
+constexpr std::uint32_t kMay1 = (2026u << 16) | (5u << 8) | 1u;
+constexpr std::uint16_t kFrontEndRange[3] = {15, 60, 5};
+
+// To-dos and appointments between the phone and each PC application's to-dos and calendar.
+class Sections : public EngineRun, public ::testing::WithParamInterface<PlugIn> {
+ public:
+  void SetUp() override {
+    organizer = GetParam() == PlugIn::kOrganizer;
+    notes = GetParam() == PlugIn::kNotes;
+    EngineRun::SetUp();
   }
   std::string phoneText(phone::RecordClass cls, std::uint8_t field) {
     phone::PhoneModel model(phoneStore_);
@@ -311,33 +454,33 @@ class OrganizerSections : public EngineRun {
   }
 };
 
-constexpr std::uint8_t kToDoSubject = 4, kToDoDue = 0, kAppointmentDate = 0, kAppointmentSubject = 5;
-constexpr std::uint32_t kMay1 = (2026u << 16) | (5u << 8) | 1u;
-constexpr std::uint16_t kFrontEndRange[3] = {15, 60, 5};
-
-TEST_F(OrganizerSections, ToDosAndAppointmentsGoBothWaysOnce) {
+TEST_P(Sections, ToDosAndAppointmentsGoBothWaysOnce) {
+  using Subjects = std::multiset<std::string>;
   phoneAdd(phone::kToDos, {{kToDoSubject, tess::test::phoneText("Call Ann")},
                            {kToDoDue, phoneNumber(phone::FieldValue::kDate, kMay1)}});
   phoneAdd(phone::kAppointments, {{kAppointmentSubject, tess::test::phoneText("Dentist")},
                                   {kAppointmentDate, phoneNumber(phone::FieldValue::kDate, kMay1)}});
   const std::vector<std::int16_t> sections{phone::kEngineToDos, phone::kEngineAppointments};
-  ASSERT_EQ(synchronise(sections), 0);
-  ASSERT_EQ(section("To Do").size(), 1u);
-  EXPECT_EQ(section("To Do")[0].value("Description", ""), "Call Ann");
-  ASSERT_EQ(section("Calendar").size(), 1u);
-  EXPECT_EQ(section("Calendar")[0].value("Description", ""), "Dentist");
+  ASSERT_EQ(synchronise(sections), 0) << readFile(testDir() / "engine" / "JXDATA" / "Korvane.log");
+  EXPECT_EQ(pc_->subjects(phone::kEngineToDos), Subjects{"Call Ann"});
+  EXPECT_EQ(pc_->subjects(phone::kEngineAppointments), Subjects{"Dentist"});
 
-  const std::string organizerBefore = readFile(testDir() / "pc.json");
+  const std::string before = pc_->snapshot();
   ASSERT_EQ(synchronise(sections), 0);
-  EXPECT_EQ(readFile(testDir() / "pc.json"), organizerBefore) << "the second run wrote to Organizer";
+  EXPECT_EQ(pc_->snapshot(), before) << "the second run wrote to the PC";
   EXPECT_EQ(phone::PhoneModel(phoneStore_).section(phone::kToDos).records.size(), 1u);
 
-  renameFirst("To Do", "Call Anne");
-  renameFirst("Calendar", "Dentist at ten");
+  pc_->renameFirst(phone::kEngineToDos, "Call Anne");
+  pc_->renameFirst(phone::kEngineAppointments, "Dentist at ten");
   ASSERT_EQ(synchronise(sections), 0) << readFile(testDir() / "engine" / "JXDATA" / "Korvane.log");
   EXPECT_EQ(phoneText(phone::kToDos, kToDoSubject), "Call Anne");
   EXPECT_EQ(phoneText(phone::kAppointments, kAppointmentSubject), "Dentist at ten");
 }
+
+INSTANTIATE_TEST_SUITE_P(PlugIns, Sections, ::testing::Values(PlugIn::kOrganizer, PlugIn::kNotes),
+                         [](const auto& info) {
+                           return info.param == PlugIn::kOrganizer ? "Organizer" : "Notes";
+                         });
 
 // The date range of appointments (the front end's 15, 60 and 5): only appointments from 15
 // days before today to 60 days after it are synchronised; those outside stay where they are,

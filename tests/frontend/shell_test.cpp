@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs `inspect` on the UI thread as soon as a window of `windowClass` titled `title` is up
-// (a modal loop of the program is then running); `inspect` must close it.
+// (a modal loop of the program is then running); `inspect` must close it. Only windows of this
+// thread count: other test programs share the display.
 struct Watch {
   const char* windowClass;
   const char* title;
@@ -23,14 +24,58 @@ struct Watch {
 };
 Watch* g_watch = nullptr;
 
+BOOL CALLBACK matchWatched(HWND window, LPARAM found) {
+  char windowClass[64] = {};
+  char title[128] = {};
+  GetClassNameA(window, windowClass, sizeof windowClass);
+  GetWindowTextA(window, title, sizeof title);
+  if (!IsWindowVisible(window) || lstrcmpA(windowClass, g_watch->windowClass) != 0 ||
+      (g_watch->title && lstrcmpA(title, g_watch->title) != 0))
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
 void CALLBACK watchTimer(HWND, UINT, UINT_PTR id, DWORD) {
   if (!g_watch || g_watch->seen) return;
-  const HWND found = FindWindowA(g_watch->windowClass, g_watch->title);
-  if (!found || !IsWindowVisible(found)) return;
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), matchWatched, reinterpret_cast<LPARAM>(&found));
+  if (!found) return;
   g_watch->seen = true;
   KillTimer(nullptr, id);
   RedrawWindow(found, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   g_watch->inspect(found);
+}
+
+// The items of the next popup menu that this thread tracks, read when the menu is opened (the
+// owner is sent WM_INITMENUPOPUP) and closed once it is on screen (WM_ENTERIDLE). A menu that
+// the system closes early, because another program took the foreground, is still seen whole.
+struct MenuWatch {
+  std::vector<UINT> items;
+  bool opened = false;
+  std::function<void()> onScreen;
+};
+MenuWatch* g_menuWatch = nullptr;
+
+LRESULT CALLBACK menuHook(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && g_menuWatch) {
+    if (call->message == WM_INITMENUPOPUP && !g_menuWatch->opened) {
+      const auto menu = reinterpret_cast<HMENU>(call->wParam);
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) g_menuWatch->items.push_back(GetMenuItemID(menu, i));
+      g_menuWatch->opened = true;
+    } else if (call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU && g_menuWatch->opened) {
+      if (g_menuWatch->onScreen) g_menuWatch->onScreen();
+      g_menuWatch->onScreen = nullptr;
+      EndMenu();
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Should the menu loop never fall idle, the menu is closed from its timer instead.
+void CALLBACK closeOpenMenu(HWND, UINT, UINT_PTR, DWORD) {
+  if (g_menuWatch && g_menuWatch->opened) EndMenu();
 }
 
 class Shell : public FrontEnd {
@@ -148,19 +193,20 @@ TEST_F(Shell, SingleTrayClickSynchronizesAndDoubleClickOnlyShows) {
 
 TEST_F(Shell, TrayMenuOffersOpenOrHide) {
   start();
+  const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, menuHook, nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  const UINT_PTR closer = SetTimer(nullptr, 0, 20, closeOpenMenu);
   auto menuItems = [&] {
-    std::vector<UINT> ids;
-    Watch w{"#32768", nullptr, [&](HWND menuWindow) {
-              const auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
-              for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
-              screenshot(IsWindowVisible(main()) ? "tray-menu-visible" : "tray-menu-hidden");
-              EndMenu();
-            }};
-    watch(w);
+    MenuWatch w;
+    w.onScreen = [&] { screenshot(IsWindowVisible(main()) ? "tray-menu-visible" : "tray-menu-hidden"); };
+    g_menuWatch = &w;
     PostMessageA(main(), tv4::trayMessage(), 0, WM_RBUTTONUP);
-    pumpUntil([&] { return w.seen; });
+    // The menu's own loop runs inside the dispatch of the tray message: once the pump returns
+    // with the menu seen, the menu is closed again.
+    EXPECT_TRUE(pumpUntil([&] { return w.opened; }));
     pumpFor(50);
-    return ids;
+    g_menuWatch = nullptr;
+    return w.items;
   };
   const UINT submenu = static_cast<UINT>(-1);
   const std::vector<UINT> rest = {0, submenu, ID_FILE_SYNCHRONIZE, 0, ID_APP_ABOUT, ID_APP_EXIT};
@@ -174,6 +220,8 @@ TEST_F(Shell, TrayMenuOffersOpenOrHide) {
   EXPECT_EQ(menuItems(), expected);
   command(ID_TRAY_OPEN);
   EXPECT_TRUE(IsWindowVisible(main()));
+  KillTimer(nullptr, closer);
+  UnhookWindowsHookEx(hook);
 }
 
 TEST_F(Shell, AboutBoxShowsTheVersionFromTheSystemMenu) {

@@ -2,10 +2,12 @@
 // a second section of a kind, records out of range, to-do dates, multi-values and repeats.
 
 #include <cstring>
+#include <filesystem>
 
 #include "contracts/jx_repeat.h"
 #include "org_translation_fixture.h"
 #include "organizer/values/field_names.h"
+#include "sdk/support/option_file.h"
 #include "support/test_env.h"
 
 namespace tess::organizer::test {
@@ -133,6 +135,57 @@ TEST_F(ValueRules, NotesAreRtfOnlyWhenTheySayRtf) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].at("Notes"), "{braces} stay plain");
   EXPECT_EQ(records[1].at("Notes"), "Hello\r\nWorld");
+}
+
+// The dumped lines of the note under `title` in the trace log: the text in double quotes, each
+// line without the time that the log puts before it.
+std::vector<std::string> dumpOf(const std::string& log, const std::string& title) {
+  std::vector<std::string> lines;
+  bool inDump = false;
+  for (std::size_t at = 0, end = 0; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    std::string line = log.substr(at, end - at);
+    if (const auto stamp = line.find(": "); stamp != std::string::npos && stamp < 13)
+      line.erase(0, stamp + 2);
+    if (inDump && line.empty()) break;
+    if (inDump) lines.push_back(line);
+    if (line.starts_with(title + ", strlen=")) inDump = true;
+  }
+  return lines;
+}
+
+TEST_F(ValueRules, NotesAreDumpedToTheTraceLogAboveVerbosity50) {
+  const auto trace = tess::test::testDir() / "OtTrace.log";
+  for (const int verbosity : {50, 51}) {
+    tess::test::writeFile(tess::test::testDir() / "jxoptcfg.cfg",
+                          "[JXWIN]\r\nTranslatorLogVerbosity=" + std::to_string(verbosity) + "\r\n");
+    JXOptSetDir((tess::test::testDir().string() + "\\").c_str());
+    DeleteFileA(trace.string().c_str());
+    useFile(tess::test::readFile(tess::test::binDir() / "orgfil32.jx"));
+    use(kAppointments);
+    ASSERT_FALSE(write(kActionAdd, {{"Subject", 'A', "Dentist"},
+                                    {"StartDateTime", 'D', "20240315"},
+                                    {"Notes", 'A', "Bring\nthe card"}})
+                     .starts_with("error"));
+    reopen();
+    ASSERT_EQ(read({{"Notes", 'A'}}).size(), 1u);
+    const std::string log = std::filesystem::exists(trace) ? tess::test::readFile(trace) : "";
+    if (verbosity == 50) {
+      EXPECT_EQ(log.find("RTF from"), std::string::npos) << log;
+      continue;
+    }
+    const auto written = dumpOf(log, "RTF from Orrin to Lotus");
+    const auto stored = dumpOf(log, "RTF from Lotus to Orrin");
+    ASSERT_FALSE(written.empty()) << log;
+    EXPECT_EQ(stored, written) << "the note is read back as it was written";
+    EXPECT_TRUE(written.front().starts_with("\"{")) << written.front();
+    EXPECT_TRUE(written.back().ends_with("\\00\"")) << "the final NUL, escaped, closes the text";
+    std::string joined;
+    for (const auto& line : written) {
+      EXPECT_LE(line.size(), 74u) << "a line is broken once it passes 70 characters: " << line;
+      joined += line;
+    }
+    EXPECT_NE(joined.find("Bring\\0a"), std::string::npos) << "bytes outside 32-126 are escaped: " << joined;
+  }
 }
 
 TEST_F(ValueRules, EmptiedPhoneAndTimeAreNotKept) {
@@ -346,6 +399,8 @@ TEST_F(ValueRules, AdjustedValues) {
       {kToDos, 0, "Priority", "7", "2", "2"},
       {kAppointments, 0, "ItemDuration", "47", "45", "  45"},
       {kAppointments, 0, "Time", "0937", "0935", "0937"},
+      // Kana readings keep their letters for a user whose language is not Japanese.
+      {kContacts, 0, "KanaName", "\x82\xE2\x82\xDC", "\x82\xE2\x82\xDC", "\x82\xE2\x82\xDC"},
   };
   for (const auto& c : cases) {
     ctx_->category = c.category;

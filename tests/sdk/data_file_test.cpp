@@ -122,8 +122,8 @@ TEST(DataFile, AppendedBlocksSurviveCloseWithTheSlotTableAfterThem) {
     ASSERT_EQ(DfOpen(path().c_str(), &df, 1), kDfOk);
     first = DfAppendBlock(&df, "hello", 5);
     second = DfAppendBlock(&df, "tessaline", 9);
-    EXPECT_EQ(first, 28u);
-    EXPECT_EQ(second, 28u + 8 + 5);
+    EXPECT_EQ(first, 28u + 2 * 4) << "after the stored slot table of two slots";
+    EXPECT_EQ(second, first + 8 + 5);
     EXPECT_EQ(DfLinkSlot(&df, 1, second), kDfOk);
     ASSERT_EQ(DfClose(&df), kDfOk);
   }
@@ -134,10 +134,11 @@ TEST(DataFile, AppendedBlocksSurviveCloseWithTheSlotTableAfterThem) {
   EXPECT_EQ(h.longestBlock, 9u);
   EXPECT_EQ(h.blockCount, 2);
   EXPECT_EQ(h.usedSlots, 1);
+  EXPECT_EQ(h.waste, 2 * 4) << "the abandoned slot table";
 
   DataFile df;
   ASSERT_EQ(DfOpen(path().c_str(), &df, 1), kDfOk);
-  EXPECT_EQ(df.appendPosition, h.slotTableOffset);
+  EXPECT_EQ(df.appendPosition, h.slotTableOffset + 2 * 4);
   EXPECT_EQ(DfSlotOffset(&df, 0), 0u);
   EXPECT_EQ(DfSlotOffset(&df, 1), second);
   EXPECT_EQ(DfSlotOffset(&df, 2), static_cast<std::uint32_t>(kDfOutOfRange));
@@ -147,6 +148,28 @@ TEST(DataFile, AppendedBlocksSurviveCloseWithTheSlotTableAfterThem) {
   EXPECT_EQ(DfReadBlock(&df, second, two, 2), 2u);
   EXPECT_EQ(DfReadBlock(&df, 0xFFFFFF, two, 2), 0u);
   EXPECT_EQ(DfFindFreeSlot(&df), 0);
+}
+
+TEST(DataFile, ASessionThatEndsWithoutItsCloseLeavesTheFileAsItWasOpened) {
+  const std::string stored = makeDataFile(kDfMagicNarrow, 4, {{"kept", 1}}, {1000, 0});
+  writeFile(path(), stored);
+  {
+    DataFile df;
+    ASSERT_EQ(DfOpen(path().c_str(), &df, 1), kDfOk);
+    const std::uint32_t block = DfAppendBlock(&df, "a new block that is longer than the table", 41);
+    ASSERT_NE(block, 0u);
+    ASSERT_EQ(DfLinkSlot(&df, 1, block), kDfOk);
+    ASSERT_EQ(DfGrowSlots(&df, 4), kDfOk);
+    // The process ends here: the file is closed without the header and slot table written.
+    CloseHandle(df.file);
+    df.file = INVALID_HANDLE_VALUE;
+  }
+  EXPECT_EQ(readFile(path()).substr(0, stored.size()), stored);
+  DataFile df;
+  ASSERT_EQ(DfOpen(path().c_str(), &df, 0), kDfOk);
+  EXPECT_EQ(df.slots.size(), 2u);
+  EXPECT_EQ(blockData(df, DfSlotOffset(&df, 0)), "kept");
+  EXPECT_EQ(DfSlotOffset(&df, 1), 0u);
 }
 
 TEST(DataFile, RewriteKeepsASmallerBlockInPlaceAndMovesALargerOne) {

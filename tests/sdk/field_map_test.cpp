@@ -150,34 +150,34 @@ TEST(Conversion, TheMatrixOfTypes) {
   ASSERT_EQ(JXDateFormatInit(&f, pattern, '/'), kJxOk);
   ASSERT_EQ(JXTimeFormatInit(&f, 0, 0, ':', "AM", "PM"), kJxOk);
   const struct {
-    char from;
     const char* value;
-    char to;
+    const char* result;
     std::uint32_t targetFlags;
     std::int32_t offset;
-    bool reversed;
     JXStatus status;
-    const char* result;
+    char from;
+    char to;
+    bool reversed;
   } cases[] = {
-      {'A', "02/31/2001", 'D', 0, 0, false, kJxValueNotConvertible, ""},
-      {'A', "02/28/2001", 'D', 0, 0, false, kJxOk, "20010228"},
-      {'A', "7:45 PM", 'T', 0, 0, false, kJxOk, "1945"},
-      {'A', "12", 'B', 0, 0, false, kJxOk, "1"},
-      {'A', "x12", 'N', 0, 0, false, kJxValueNotConvertible, ""},
-      {'B', "0", 'A', kJxFieldInverted, 0, false, kJxOk, "1"},
-      {'B', "2", 'A', 0, 0, false, kJxValueNotConvertible, ""},
-      {'D', "20000229", 'A', 0, 0, false, kJxOk, "02/29/2000"},
-      {'D', "20000301", 'N', 0, 36583, false, kJxOk, "1"},
-      {'D', "20000227", 'N', 0, 36583, true, kJxOk, "2"},
-      {'N', "1500", 'T', 0, 0, false, kJxOk, "0100"},
-      {'N', "15", 'T', 0, 36000, true, kJxOk, "0945"},
-      {'N', "2", 'D', 0, 36583, true, kJxOk, "20000227"},
-      {'T', "0945", 'N', 0, 36000, true, kJxOk, "15"},
-      {'T', "0945", 'N', 0, -36000, false, kJxOk, "15"},
-      {'T', "1330", 'A', 0, 0, false, kJxOk, "1:30 PM"},
-      {'T', "1330", 'D', 0, 0, false, kJxTypeNotConvertible, ""},
-      {'Y', "\x01\x02", 'A', 0, 0, false, kJxTypeNotConvertible, ""},
-      {'P', "<b>kept", 'A', 0, 0, false, kJxOk, "<b>kept"},
+      {"02/31/2001", "", 0, 0, kJxValueNotConvertible, 'A', 'D', false},
+      {"02/28/2001", "20010228", 0, 0, kJxOk, 'A', 'D', false},
+      {"7:45 PM", "1945", 0, 0, kJxOk, 'A', 'T', false},
+      {"12", "1", 0, 0, kJxOk, 'A', 'B', false},
+      {"x12", "", 0, 0, kJxValueNotConvertible, 'A', 'N', false},
+      {"0", "1", kJxFieldInverted, 0, kJxOk, 'B', 'A', false},
+      {"2", "", 0, 0, kJxValueNotConvertible, 'B', 'A', false},
+      {"20000229", "02/29/2000", 0, 0, kJxOk, 'D', 'A', false},
+      {"20000301", "1", 0, 36583, kJxOk, 'D', 'N', false},
+      {"20000227", "2", 0, 36583, kJxOk, 'D', 'N', true},
+      {"1500", "0100", 0, 0, kJxOk, 'N', 'T', false},
+      {"15", "0945", 0, 36000, kJxOk, 'N', 'T', true},
+      {"2", "20000227", 0, 36583, kJxOk, 'N', 'D', true},
+      {"0945", "15", 0, 36000, kJxOk, 'T', 'N', true},
+      {"0945", "15", 0, -36000, kJxOk, 'T', 'N', false},
+      {"1330", "1:30 PM", 0, 0, kJxOk, 'T', 'A', false},
+      {"1330", "", 0, 0, kJxTypeNotConvertible, 'T', 'D', false},
+      {"\x01\x02", "", 0, 0, kJxTypeNotConvertible, 'Y', 'A', false},
+      {"<b>kept", "<b>kept", 0, 0, kJxOk, 'P', 'A', false},
   };
   for (const auto& c : cases) {
     char out[32] = {};

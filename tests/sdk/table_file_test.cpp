@@ -139,6 +139,21 @@ TEST(TableFile, DerivesAMapFromApplicationRecordsAndKeepsItForLater) {
   EXPECT_EQ(direction, 1);
 }
 
+TEST(TableFile, AWritingSessionChangesNoStoredByteButTheDataFileHeader) {
+  save(twoApplications());
+  const std::string before = readFile(path());
+  TableFile t;
+  ASSERT_EQ(TblOpen(path().c_str(), &t, kTblByAttributes), kDfOk);
+  std::int16_t direction = -1;
+  ASSERT_GT(TblFindMapDirection(&t, kPhone, 10, kOrganizer, 20, &direction), 0);
+  ASSERT_EQ(TblClose(&t), kDfOk);
+  // The new maps, tables and header go after everything the old slot table reaches, so a run
+  // that ends before its close leaves a file that opens as it was.
+  const std::string after = readFile(path());
+  ASSERT_GT(after.size(), before.size());
+  EXPECT_EQ(after.substr(28, before.size() - 28), before.substr(28));
+}
+
 TEST(TableFile, AReadOnlyFileFindsMapsButDerivesNone) {
   save(twoApplications());
   std::filesystem::permissions(path(), std::filesystem::perms::owner_read);

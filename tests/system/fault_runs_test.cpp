@@ -21,10 +21,13 @@
 #include <sstream>
 
 #include "../engine/run_fixture.h"
+#include "base/handles.h"
 #include "contracts/jxsync.h"
 #include "contracts/kx9utils.h"
 #include "contracts/phone_connector.h"
 #include "link_settings.h"
+#include "ln_call_gate.h"
+#include "lncpp.h"
 #include "orgapi_standin.h"
 #include "phone_model.h"
 #include "support/test_env.h"
@@ -54,13 +57,16 @@ constexpr Fault kFaults[] = {
     {"UserCancels", Points::kProgressCalls, nullptr},
 };
 
-// The PC applications the runs are made against.
+// The PC applications the runs are made against; the Nth call into the application is the
+// Nth call into its library's stand-in.
+enum class PcKind { kOrganizer, kNotes };
+
 struct Application {
   const char* name;
-  bool organizer;
+  PcKind kind;
 };
 
-constexpr Application kApplications[] = {{"Organizer", true}};
+constexpr Application kApplications[] = {{"Organizer", PcKind::kOrganizer}, {"Notes", PcKind::kNotes}};
 
 // Points at which a run is known to go wrong, kept out of the sample until they are mended; with
 // every point taken they run too, and fail.
@@ -95,7 +101,8 @@ constexpr int kSampleEachShare = 3;
 
 // The phone resends an unacknowledged frame this soon, so that a dropped frame costs little.
 constexpr int kPhoneResendMs = 200;
-constexpr std::int32_t kPcCallError = ERROR_ACCESS_DENIED;
+constexpr std::int32_t kOrganizerCallError = ERROR_ACCESS_DENIED;
+constexpr LNSTATUS kNotesCallError = LNERR_ACCESS_DENIED;
 
 constexpr std::uint8_t kLast = 0, kFirst = 1, kNote = 4, kMobile = 12;
 
@@ -134,11 +141,86 @@ std::ostream& operator<<(std::ostream& out, const Sides& sides) {
   return out;
 }
 
+// The fault switch of the PC application's library stand-in, and its count of calls.
+class PcCalls {
+ public:
+  virtual ~PcCalls() = default;
+  virtual bool ready() const = 0;
+  // From now on the `nth` call fails (0: none), and the count begins again.
+  virtual void failAt(int nth) = 0;
+  virtual int count() = 0;
+};
+
+// Organizer's library is a DLL of its own with its switches at ordinals of their own. It is held
+// for the whole test, so that the plug-in's calls go to this copy and its switches outlive each
+// run.
+class OrganizerCalls final : public PcCalls {
+ public:
+  explicit OrganizerCalls(const fs::path& library) : module_(LoadLibraryA(library.string().c_str())) {
+    failCall_ = control<orgstandin::FailCallFn>(orgstandin::kFailCall);
+    callCount_ = control<orgstandin::CallCountFn>(orgstandin::kCallCount);
+    reset_ = control<orgstandin::ResetFn>(orgstandin::kReset);
+  }
+  bool ready() const override { return failCall_ && callCount_ && reset_; }
+  void failAt(int nth) override {
+    reset_();
+    failCall_(0, nth, nth ? kOrganizerCallError : 0);
+  }
+  int count() override { return callCount_(0); }
+
+ private:
+  template <typename Fn>
+  Fn control(int ordinal) const {
+    if (!module_) return nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        GetProcAddress(module_.get(), reinterpret_cast<const char*>(static_cast<std::uintptr_t>(ordinal)))));
+  }
+
+  UniqueModule module_;
+  orgstandin::FailCallFn failCall_ = nullptr;
+  orgstandin::CallCountFn callCount_ = nullptr;
+  orgstandin::ResetFn reset_ = nullptr;
+};
+
+// The Notes library is linked into the plug-in; each copy of it that the plug-in loads finds its
+// gate's switches in the block named for this process, made here before the first run.
+class NotesCalls final : public PcCalls {
+ public:
+  NotesCalls()
+      : mapping_(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                    sizeof(lnstandin::CallGate),
+                                    lnstandin::callGateName(GetCurrentProcessId()).c_str())) {
+    if (mapping_)
+      gate_ = static_cast<lnstandin::CallGate*>(
+          MapViewOfFile(mapping_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(lnstandin::CallGate)));
+  }
+  ~NotesCalls() override {
+    if (gate_) UnmapViewOfFile(gate_);
+  }
+  NotesCalls(const NotesCalls&) = delete;
+  NotesCalls& operator=(const NotesCalls&) = delete;
+
+  bool ready() const override { return gate_ != nullptr; }
+  void failAt(int nth) override {
+    gate_->failAt = nth;
+    gate_->status = kNotesCallError;
+    gate_->calls = 0;
+  }
+  int count() override { return gate_->calls; }
+
+ private:
+  UniqueKernelHandle mapping_;
+  lnstandin::CallGate* gate_ = nullptr;
+};
+
 using FaultCase = std::tuple<Application, Fault, int>;
 
 class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCase> {
  public:
-  FaultRuns() { organizer = std::get<0>(GetParam()).organizer; }
+  FaultRuns() {
+    organizer = std::get<0>(GetParam()).kind == PcKind::kOrganizer;
+    notes = std::get<0>(GetParam()).kind == PcKind::kNotes;
+  }
 
   void SetUp() override {
     EngineRun::SetUp();
@@ -150,14 +232,11 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     SetEnvironmentVariableA(phone::kPhoneSettingsVariable, settingsFile_.string().c_str());
     SetEnvironmentVariableA(phone::kPhoneCountersVariable, countersFile_.string().c_str());
     armPhone(nullptr, 0);
-    // Held for the whole test, so that the plug-in's calls go to this copy of the library and
-    // its switches outlive each run.
-    orgApi_ = LoadLibraryA((fs::path(engineDir_) / "orgapi32.dll").string().c_str());
-    ASSERT_NE(orgApi_, nullptr);
-    failCall_ = control<orgstandin::FailCallFn>(orgstandin::kFailCall);
-    callCount_ = control<orgstandin::CallCountFn>(orgstandin::kCallCount);
-    resetCalls_ = control<orgstandin::ResetFn>(orgstandin::kReset);
-    ASSERT_TRUE(failCall_ && callCount_ && resetCalls_);
+    if (organizer)
+      pcCalls_ = std::make_unique<OrganizerCalls>(fs::path(engineDir_) / "orgapi32.dll");
+    else
+      pcCalls_ = std::make_unique<NotesCalls>();
+    ASSERT_TRUE(pcCalls_->ready());
     beforeTranslate = [this](HMODULE engine) { hookProgress(engine); };
   }
 
@@ -165,7 +244,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     SetEnvironmentVariableA(phone::kPhoneSettingsVariable, nullptr);
     SetEnvironmentVariableA(phone::kPhoneCountersVariable, nullptr);
     EngineRun::TearDown();
-    if (orgApi_) FreeLibrary(orgApi_);
+    pcCalls_.reset();
   }
 
   // Three contacts on both sides from a first run; then each side adds one, changes one and
@@ -197,11 +276,11 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
   void measure() {
     restore(startFolder());
     fs::remove(countersFile_);
-    resetCalls_();
+    pcCalls_->failAt(0);
     progressCalls_ = 0;
     ASSERT_EQ(synchronise(), 0);
     expected_ = sides();
-    pcCalls_ = callCount_(0);
+    pcCallCount_ = pcCalls_->count();
     readCounters();
   }
 
@@ -212,7 +291,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
       case Points::kRequests:
         return requests_;
       case Points::kPcCalls:
-        return pcCalls_;
+        return pcCallCount_;
       case Points::kProgressCalls:
         return progressCalls_;
     }
@@ -259,27 +338,21 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
   Sides expected_;
 
  private:
-  template <typename Fn>
-  Fn control(int ordinal) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(
-        GetProcAddress(orgApi_, reinterpret_cast<const char*>(static_cast<std::uintptr_t>(ordinal)))));
-  }
-
   fs::path startFolder() const { return testDir() / "start"; }
+  fs::path pcFile() const { return notes ? testDir() / "notes" / "names.nsf" : testDir() / "pc.json"; }
 
   // The phone's store, the PC's file and the engine's data.
   void save(const fs::path& folder) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy_file(phoneStore_, folder / "phone.json");
-    fs::copy_file(testDir() / "pc.json", folder / "pc.json");
+    fs::copy_file(pcFile(), folder / "pc");
     fs::copy(fs::path(engineDir_) / "JXDATA", folder / "JXDATA", fs::copy_options::recursive);
   }
   void restore(const fs::path& folder) {
     // CopyFile, as the library's overwriting copy fails when the target exists.
     ASSERT_TRUE(CopyFileA((folder / "phone.json").string().c_str(), phoneStore_.c_str(), FALSE));
-    ASSERT_TRUE(
-        CopyFileA((folder / "pc.json").string().c_str(), (testDir() / "pc.json").string().c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((folder / "pc").string().c_str(), pcFile().string().c_str(), FALSE));
     const auto data = fs::path(engineDir_) / "JXDATA";
     fs::remove_all(data);
     fs::copy(folder / "JXDATA", data, fs::copy_options::recursive);
@@ -302,7 +375,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
   }
 
   void arm(const Fault& fault, int n) {
-    resetCalls_();
+    pcCalls_->failAt(0);
     progressCalls_ = 0;
     cancelAt_ = 0;
     switch (fault.points) {
@@ -311,7 +384,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
         armPhone(fault.linkSwitch, n);
         break;
       case Points::kPcCalls:
-        failCall_(0, n, kPcCallError);
+        pcCalls_->failAt(n);
         break;
       case Points::kProgressCalls:
         cancelAt_ = n;
@@ -320,7 +393,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
   }
   void disarm() {
     armPhone(nullptr, 0);
-    failCall_(0, 0, 0);
+    pcCalls_->failAt(0);
     cancelAt_ = 0;
   }
 
@@ -362,13 +435,10 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
   static inline FaultRuns* current_ = nullptr;
 
   fs::path settingsFile_, countersFile_;
-  HMODULE orgApi_ = nullptr;
-  orgstandin::FailCallFn failCall_ = nullptr;
-  orgstandin::CallCountFn callCount_ = nullptr;
-  orgstandin::ResetFn resetCalls_ = nullptr;
+  std::unique_ptr<PcCalls> pcCalls_;
   HWND engineWindow_ = nullptr;
   int progressCalls_ = 0, cancelAt_ = 0;
-  int phoneFrames_ = 0, requests_ = 0, pcCalls_ = 0;
+  int phoneFrames_ = 0, requests_ = 0, pcCallCount_ = 0;
 };
 
 TEST_P(FaultRuns, NothingLostNoneDoubled) {

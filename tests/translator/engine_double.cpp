@@ -133,9 +133,10 @@ JXStatus __stdcall StandinJXTIFFeatureSet(JXEnvContext*, Word a, Word b) {
   engine().log("FeatureSet " + std::to_string(a) + " " + std::to_string(b));
   return kJxOk;
 }
-JXStatus __stdcall StandinJXTIFFieldChanged(JXEnvContext*, Word) {
+JXStatus __stdcall StandinJXTIFFieldChanged(JXEnvContext*, Word name) {
   if (JXStatus failed = 0; failing(13, &failed)) return failed;
-  return 1;
+  const auto found = engine().changed.find(name ? reinterpret_cast<const char*>(name) : "");
+  return found == engine().changed.end() ? 1 : found->second;
 }
 JXStatus __stdcall StandinJXTIFGetAndCopyField(JXEnvContext*, Word name, Word, Word size, Word buffer) {
   if (JXStatus failed = 0; failing(14, &failed)) return failed;

@@ -5,6 +5,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "base/byte_writer.h"
 #include "plugin_fixture.h"
@@ -32,7 +35,7 @@ const Fields& putRecord(int index) {
 // A record-id file with these ids and states.
 void writeRecordIdFile(const std::string& path,
                        std::initializer_list<std::pair<std::string, std::uint32_t>> items) {
-  std::string bytes("JXSTATE200", 11);
+  std::string bytes("JXSTATE200\0", 11);  // the magic and its zero byte
   auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
   };
@@ -173,6 +176,26 @@ TEST(Export, TheRecordIdFileIsReplayedAfterTheTranslatorsRecords) {
   const std::string file = readFile(run.recordIdFile());
   EXPECT_NE(file.find("gone"), std::string::npos);
   EXPECT_NE(file.find("a1"), std::string::npos);
+}
+
+TEST(Export, ARecordTheWalkHandedOverIsNotReplayedAgain) {
+  TestRun run;
+  run.ctx().optionFlags = kJxOptionSyncStamps2;
+  run.ctx().syncStampSince = 1000;
+  world().app.useRecordIdFile = true;
+  world().app.records = {appRecord("a1", kChanged, "Dentist"), appRecord("a2", 1, "Rent")};
+  world().app.records[1].listed = false;
+  world().app.syncKindAnswer = kSyncChanges;
+  // Both were reported before and not yet taken; "a1" has changed since and is walked again.
+  writeRecordIdFile(run.recordIdFile(), {{"a1", 0}, {"a2", 0}});
+  ASSERT_EQ(run.run(), kJxOk);
+
+  std::map<std::string, std::vector<std::string>> deltas;
+  for (const auto& r : world().engine.records)
+    if (r.fields.count("_UniqueID")) deltas[r.fields.at("_UniqueID")].push_back(r.fields.at("_Delta"));
+  EXPECT_EQ(deltas["a1"], std::vector<std::string>{"C"}) << "handed over once, as the walk found it";
+  EXPECT_EQ(deltas["a2"], std::vector<std::string>{"A"});
+  EXPECT_NE(readFile(run.recordIdFile()).find("a1"), std::string::npos) << "it still awaits the engine";
 }
 
 TEST(Export, ReplayOnlyReadsTheRecordIdFileAlone) {

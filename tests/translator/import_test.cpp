@@ -287,3 +287,67 @@ TEST(FileImport, PreloadsTheApplicationThenWritesTheEnginesRecordsBack) {
     EXPECT_TRUE(engine.called("Close"));
   }
 }
+
+// Outside a synchronisation a repeating record from the file becomes one engine record per
+// occurrence while it is read in, unless the application stores the repeat itself.
+TEST(FileImport, ARepeatTheApplicationCannotStoreIsFannedOutAsItIsRead) {
+  constexpr std::int32_t kJanuary5 = 45294;  // 2024-01-05
+  RepeatRule daily{};
+  daily.type = 1;
+  daily.start = kJanuary5;
+  daily.stop = kJanuary5 + 2;
+  daily.frequency = 1;
+  daily.duration = 1;
+  for (const bool stores : {false, true}) {
+    TestRun run;
+    run.prepare(PluginRun::kFileExport);
+    AppRecord gym = stored("r1", "Gym");
+    gym.fields["Start"] = "20240105";
+    gym.hasRule = true;
+    gym.rule.basic = daily;
+    world().app.records = {gym};
+    ASSERT_EQ(run.run(), kJxOk);
+
+    run.prepare(PluginRun::kFileImport);
+    world().app = WorldApp{};
+    world().app.storesRepeats = stores;
+    world().engine = WorldEngine{};
+    world().engine.putOutcome = kAcknowledge;
+    ASSERT_EQ(run.run(), kJxOk) << stores;
+    std::vector<std::string> starts;
+    for (const auto& record : world().engine.records) {
+      EXPECT_EQ(record.fields.at("Subject"), "Gym") << stores;
+      starts.push_back(record.fields.at("Start"));
+    }
+    if (stores) {
+      EXPECT_EQ(starts, std::vector<std::string>{"20240105"});
+      ASSERT_EQ(world().engine.records[0].fields.count("_repBasic"), 1u);
+      EXPECT_EQ(world().engine.records[0].fields.at("_repBasic").substr(0, 2), std::string("\1\0", 2))
+          << "the rule goes with the one record";
+    } else {
+      EXPECT_EQ(starts, (std::vector<std::string>{"20240105", "20240106", "20240107"}));
+    }
+  }
+}
+
+// A value that outgrows the first buffer is read again once the buffer has grown, also when the
+// data source's limit is not a whole number of growth steps away.
+TEST(FileImport, AValueLongerThanTheFirstBufferIsReadWhole) {
+  const std::string note(4500, 'n');
+  TestRun run;
+  run.prepare(PluginRun::kFileExport);
+  AppRecord minutes = stored("r1", "Minutes");
+  minutes.fields["Note"] = note;
+  world().app.records = {minutes};
+  ASSERT_EQ(run.run(), kJxOk);
+
+  run.prepare(PluginRun::kFileImport);
+  world().app = WorldApp{};
+  world().app.valueStep = 3000;
+  world().app.valueLimit = 5000;
+  world().engine = WorldEngine{};
+  world().engine.putOutcome = kAcknowledge;
+  ASSERT_EQ(run.run(), kJxOk);
+  ASSERT_EQ(world().engine.records.size(), 1u);
+  EXPECT_EQ(world().engine.records[0].fields.at("Note"), note);
+}

@@ -18,6 +18,7 @@ using tess::test::WorldApp;
 
 constexpr char kSubjectField[] = "Subject";
 constexpr char kNewIdPrefix[] = "app-";
+constexpr int kSkipMessage = 1010;  // a message of the plug-in's own module: "\r\n   SKIP " and the text
 
 WorldApp& app() { return world().app; }
 
@@ -31,11 +32,16 @@ class MemoryTranslator : public CJXXlate {
     if (app().useRecordIdFile) UseRecordIdFile();
     if (app().noteHandlers) app().boundHandles = BindFieldNames(kHandlers);
     if (app().readInReconcile) Owner()->readInReconcile8 = 1;
+    if (app().valueLimit) {
+      Owner()->valueStep = app().valueStep;
+      Owner()->valueLimit = app().valueLimit;
+    }
     if (app().reportPaths) ReportPaths();
     return app().failure("Open");
   }
   JXStatus Close() override {
     app().log("Close");
+    if (app().logMessage) LogMessage(kSkipMessage, "Gym", nullptr);
     return app().failure("Close");
   }
   JXStatus BeginExport(std::int32_t* count, std::int32_t* syncKind, std::int32_t since) override {
@@ -71,7 +77,10 @@ class MemoryTranslator : public CJXXlate {
     name = subject == record.fields.end() ? "" : subject->second;
     return kJxOk;
   }
-  JXStatus EndReadRecord() override { return app().failure("EndReadRecord"); }
+  JXStatus EndReadRecord() override {
+    if (app().askChanged) app().log("Changed " + std::to_string(FieldChanged(kSubjectField)));
+    return app().failure("EndReadRecord");
+  }
   JXStatus GotoRecord(std::int32_t* kind, const char* id) override {
     app().log(std::string("Goto ") + id);
     for (std::size_t i = 0; i < app().records.size(); ++i) {
@@ -101,6 +110,7 @@ class MemoryTranslator : public CJXXlate {
 
   JXStatus PrepareWrite(std::int16_t action, char* uniqueId, char*) override {
     app().log("Prepare " + std::to_string(action) + " " + uniqueId);
+    if (app().askChanged) app().log("Changed " + std::to_string(FieldChanged(kSubjectField)));
     pending_ = AppRecord{};
     if (const AppRecord* existing = app().find(uniqueId); existing && action == 4)
       pending_.fields = existing->fields;

@@ -31,8 +31,9 @@ struct WorldEngine {
   int cursor = -1;  // -1: above the first record
   int phase = 0;    // the last phase started
   std::vector<std::string> calls;
-  std::map<int, JXStatus> failures;  // by ordinal
-  std::uint32_t putOutcome = 0;      // the outcome of each record put
+  std::map<int, JXStatus> failures;         // by ordinal
+  std::uint32_t putOutcome = 0;             // the outcome of each record put
+  std::map<std::string, JXStatus> changed;  // FieldChanged's answer by field; 1 otherwise
 
   void log(const std::string& call) { calls.push_back(call); }
   bool called(const std::string& call) const {
@@ -73,6 +74,10 @@ struct WorldApp {
   bool reportPaths = false;        // the translator writes down where it keeps its files
   bool noteHandlers = false;       // the translator binds its handler table for Note
   int boundHandles = -1;           // what BindFieldNames answered
+  bool askChanged = false;         // the translator asks whether Subject changed, reading and writing
+  bool logMessage = false;         // the translator writes a message of its own when it closes
+  std::int32_t valueStep = 0;      // when set, the data source's value buffer grows by this step...
+  std::int32_t valueLimit = 0;     // ...up to this limit
 
   void log(const std::string& call) { calls.push_back(call); }
   JXStatus failure(const std::string& operation) const {

@@ -12,17 +12,28 @@ namespace {
 
 using tess::test::testDir;
 
+// The log is one file for the whole process: each test reads only what was added after it
+// pointed the log at its folder, whatever ran before it in the process.
+std::size_t g_logStart = 0;
+
+std::string logText() { return tess::test::readFile(testDir() / "FWNLog.log"); }
+
 std::vector<std::string> logLines() {
-  std::istringstream in(tess::test::readFile(testDir() / "FWNLog.log"));
+  std::istringstream in(logText().substr(g_logStart));
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
   return lines;
 }
 
-void useLog(DWORD levels) {
+void openLog(const char* module) {
   RegHKCU_SetStringValue(kConnectionKey, "LogFolder", testDir().string().c_str());
+  FWNLog_Initialize(const_cast<char*>(module), nullptr, nullptr);
+  g_logStart = logText().size();
+}
+
+void useLog(DWORD levels) {
   RegHKCU_SetDwordValue(kConnectionKey, "LogLevel", levels);
-  FWNLog_Initialize(const_cast<char*>("Linkora"), nullptr, nullptr);
+  openLog("Linkora");
 }
 
 TEST(Log, WritesOnlyTheLevelsAskedForUnderTheModulesName) {
@@ -48,8 +59,8 @@ TEST(Log, AFilteredLineIsNeverFormatted) {
 }
 
 TEST(Log, MissingSettingsGiveErrorsAndSummaries) {
-  RegHKCU_SetStringValue(kConnectionKey, "LogFolder", testDir().string().c_str());
-  FWNLog_Initialize(const_cast<char*>("DataApi"), nullptr, nullptr);
+  RegDeleteKeyValueA(HKEY_CURRENT_USER, kConnectionKey, "LogLevel");
+  openLog("DataApi");
   FWNLog_Printf(kLogError, "e");
   FWNLog_Printf(kLogSummary, "s");
   FWNLog_Printf(kLogInfo, "i");

@@ -3,28 +3,25 @@
 #include "notes/email/folder_map.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "base/bounded_text.h"
+#include "notes/session/leading_number.h"
 
 namespace tess::notes {
 namespace {
 
 constexpr char kSource[] = "jxx_LNts";
 
-std::int32_t leadingNumber(std::string_view text) {
-  std::int32_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 }  // namespace
 
 C_FolderMapItem::C_FolderMapItem(std::string group, std::string_view value, std::int32_t group_id)
-    : groupName(std::move(group)), folderId(leadingNumber(value)), groupId(group_id) {
+    : groupName(std::move(group)),
+      folderId(static_cast<std::int32_t>(leadingNumber(value))),
+      groupId(group_id) {
   const size_t colon = value.find(':');
   folderIdText = std::string(value.substr(0, colon));
-  if (colon != std::string_view::npos) flags = leadingNumber(value.substr(colon + 1));
+  if (colon != std::string_view::npos)
+    flags = static_cast<std::int32_t>(leadingNumber(value.substr(colon + 1)));
 }
 
 std::string C_FolderMapItem::GetGroupIdText() const {

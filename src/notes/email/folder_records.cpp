@@ -17,7 +17,8 @@ constexpr int kCreateFolderLine = 3396;
 constexpr int kFindFolderLine = 3403;
 constexpr int kOpenFolderLine = 3438;
 constexpr int kNoInboxLine = 3310;
-constexpr int kNoMemoryLine = 3313;
+constexpr int kNoMemoryInboxLine = 3313;
+constexpr int kNoMemoryFoldersLine = 3352;
 
 constexpr char kInboxFolder[] = "($Inbox)";
 constexpr char kTrashFolder[] = "($Trash)";
@@ -96,7 +97,9 @@ JXStatus EmailStore::BuildFolderList(LNDatabase& db, bool inboxOnly, const Email
   const size_t size = offsetof(JXFolderList, records) + (names.size() + 1) * sizeof(JXFolderRecord);
   HGLOBAL memory = nullptr;
   auto* list = static_cast<JXFolderList*>(JXMemAlloc(static_cast<std::uint32_t>(size), &memory));
-  if (!list) return JXUTErrS(kSourceApi, kNoMemoryLine, "In WhatFolders: out of memory", kJxNoMemory);
+  if (!list)
+    return JXUTErrS(kSourceApi, inboxOnly ? kNoMemoryInboxLine : kNoMemoryFoldersLine,
+                    "In WhatFolders: out of memory", kJxNoMemory);
   // Records are filled through a copy: the block's members are not aligned in win64.
   std::int32_t count = 0;
   JXStatus status = kJxOk;

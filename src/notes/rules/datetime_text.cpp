@@ -1,10 +1,10 @@
 // Lotus date-times against the engine's texts and numbers.
 #include "notes/rules/datetime_text.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
+#include "notes/session/leading_number.h"
 #include "sdk/support/dates.h"
 
 namespace tess::notes {
@@ -65,7 +65,7 @@ std::int32_t DatetimeToSeconds(const LNDatetime& value) {
 void DatetimeFromTimeText(const char* text, LNDatetime& value) {
   if (!text || !*text) return value.SetTimeWildcard();
   const std::string_view all(text);
-  const int seconds = all.size() > 4 ? std::atoi(std::string(all.substr(4)).c_str()) : 0;
+  const int seconds = all.size() > 4 ? static_cast<int>(leadingNumber(all.substr(4))) : 0;
   int hours = 0, minutes = 0;
   JXParseTimeText(std::string(all.substr(0, 4)).c_str(), &hours, &minutes);
   if (value.SetTime(hours, minutes, seconds, 0) != LNNOERROR) value.SetTimeWildcard();

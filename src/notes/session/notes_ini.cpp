@@ -114,7 +114,7 @@ JXStatus C_LotusNotes_Ini::Initialize(const NotesConfig& config, bool serverMode
     if (value.empty()) missing += std::string(key) + " ";
   if (!missing.empty()) {
     const std::string text = "Required values missing from JXX_LNTS.CFG file (" + missing + ")";
-    return JXUTErrS(kSourcePlugin, 309, text.c_str(), kJxConfigIncomplete);
+    return JXUTErrS(kSourceIni, 309, text.c_str(), kJxConfigIncomplete);
   }
   ini.MailFile = config.readString(kSettings, "MailFile", "");
   ini.Owner = config.readString(kSettings, "Owner", "");

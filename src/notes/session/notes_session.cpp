@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "base/profile_file.h"
@@ -140,7 +141,11 @@ JXStatus BeginNotesSession(C_LotusNotes_Xlate* owner, const SessionFolders& fold
   if (!folders.dataDir) return JXUTErrS(kSourcePlugin, 1158, "No history dir", kJxCannotComplete);
   const std::string dataDir = withBackslash(*folders.dataDir);
   gGlobal.reset();
-  gGlobal = std::make_unique<C_LotusNotes_Global>(owner, privateIni, dataDir + "jxx_lnts.tlm", serverMode);
+  try {
+    gGlobal = std::make_unique<C_LotusNotes_Global>(owner, privateIni, dataDir + "jxx_lnts.tlm", serverMode);
+  } catch (const std::bad_alloc&) {
+    return JXUTErr(kSourcePlugin, 1165, kJxNoMemory, kJxNoMemory);
+  }
   if (const JXStatus initialized = C_LotusNotes_Ini::Initialize(config, serverMode); initialized != kJxOk)
     return JXUTErr(kSourcePlugin, 1175, initialized, initialized);
   gGlobal->dataDir = dataDir;

@@ -10,6 +10,7 @@
 #include "notes/address/address_list.h"
 #include "notes/rules/datetime_text.h"
 #include "notes/rules/item_tables.h"
+#include "notes/session/leading_number.h"
 #include "notes/session/notes_session.h"
 #include "notes/session/notes_status.h"
 #include "notes/store/notes_access.h"
@@ -279,7 +280,7 @@ JXStatus C_LotusNotes_Access::CreateField(const char* name, const char* value, L
         item = LNItem::RichText(name, std::string_view(text));
         break;
       case LNITEMTYPE_NUMBERS:
-        item = LNItem::Numbers(name, {static_cast<double>(std::atol(text.c_str()))}, flags);
+        item = LNItem::Numbers(name, {static_cast<double>(leadingNumber(text))}, flags);
         break;
       case LNITEMTYPE_DATETIMES: {
         LNDatetime parsed;
@@ -347,7 +348,7 @@ JXStatus C_LotusNotes_Access::GetDurationRepeat(RepeatRule* rule) {
   if (!HasItem("Duration")) return -1;
   const char* text = nullptr;
   if (GetField("Duration", &text, kLetterNumber, 0) != kJxOk) return -1;
-  const long duration = std::atol(text);
+  const long duration = leadingNumber(text);
   if (duration <= 1) return kJxOk;
   if (!HasItem("StartDateTime")) return -1;
   try {

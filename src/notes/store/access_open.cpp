@@ -7,6 +7,7 @@
 #include "base/bounded_text.h"
 #include "base/profile_file.h"
 #include "notes/rules/datetime_text.h"
+#include "notes/session/leading_number.h"
 #include "notes/session/notes_session.h"
 #include "notes/session/notes_status.h"
 #include "notes/store/email_hooks.h"
@@ -286,9 +287,9 @@ JXStatus C_LotusNotes_Access::SetSyncMode(std::int32_t* kind) {
       changed = ini.CurrentMailDBID != ini.PreviousMailDBID;
       break;
     case kCategoryAddress:
-      changed = global->serverMode ? ini.AddressBookPrevServerName != ini.AddressBookServerName ||
-                                         ini.AddressBookPrevName != ini.AddressBookName
-                                   : ini.NamesDatabase != ini.PreviousNamesDB;
+      changed = serverMode() ? ini.AddressBookPrevServerName != ini.AddressBookServerName ||
+                                   ini.AddressBookPrevName != ini.AddressBookName
+                             : ini.NamesDatabase != ini.PreviousNamesDB;
       break;
     case kCategoryJournal:
       changed = ini.JournalDatabase != ini.PreviousJournalDB;
@@ -338,7 +339,7 @@ JXStatus C_LotusNotes_Access::GetDataLastModified(LNDatetime* out) {
 std::int32_t C_LotusNotes_Access::ReadSyncStamp(std::int32_t engineStamp) {
   const ProfileFile state(notesGlobal()->stateFile);
   const auto number = [&](const char* key) {
-    return static_cast<std::int32_t>(std::atol(state.read("Email", key, "0").c_str()));
+    return static_cast<std::int32_t>(leadingNumber(state.read("Email", key, "0")));
   };
   if (engineStamp == number("SyncStamp")) return number("DataStamp");
   if (engineStamp == number("SyncStampBackup")) {

@@ -148,6 +148,8 @@ const char* COrgFile::ImportCoded(const char* text, char* conv) {
 JXStatus COrgFile::AdjustOutgoingField(JXEnvContext* ctx, JXTransState*, CJXField* fld, char** value,
                                        std::int32_t* length, std::int32_t size) {
   if (!value || !*value || !length || size <= 0) return kJxOk;
+  // The repeat rule and its excluded days are bytes, not text: they go out as they are.
+  if (fld->kind == kJxKindRepeatBasic || fld->kind == kJxKindRepeatExclusions) return kJxOk;
   std::string text(*value, strnlen(*value, static_cast<std::size_t>(std::clamp(*length, 0, size))));
   file_.AdjustOutgoingField(ctx, fld->name ? fld->name : "", text);
   copyText({*value, static_cast<std::size_t>(size)}, text);

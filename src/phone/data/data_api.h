@@ -74,6 +74,9 @@ class DataApi final : public com::ComObject<IFWNXlatorDataApi> {
 
  private:
   // Session and synchronisation (data_api_session.cpp).
+  // True, with its log line, once the object is aborted. The refused call then returns a failed
+  // HRESULT of its kind (read, write or general), never 1 or the end-of-records code, which the
+  // engine would take for a success or for a section that has no more records.
   bool refuseAborted(const char* method) const;
   HRESULT reportError(int line, int engineCode, HRESULT error);
   void showErrorDialog(int linkResult);

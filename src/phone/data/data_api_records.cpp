@@ -26,8 +26,8 @@ constexpr std::uint8_t kActCritFieldOnly = 1;
 
 // Field IDs with rules of their own.
 constexpr int kContactCategory = 5, kContactCategoryName = 25;
-constexpr int kToDoAlarmDate = 2, kToDoAlarmTime = 3, kToDoSubject = 4, kToDoCategory = 6, kToDoContactId = 8,
-              kToDoCategoryName = 12, kToDoAlarmFlag = 13;
+constexpr int kToDoAlarmDate = 2, kToDoAlarmTime = 3, kToDoSubject = 4, kToDoCategory = 6, kToDoPriority = 7,
+              kToDoContactId = 8, kToDoCategoryName = 12, kToDoAlarmFlag = 13;
 constexpr int kApptAlarmTime = 4, kApptSubject = 5, kApptContactId = 8, kApptExtraText = 22,
               kApptAlarmFlag = 23;
 
@@ -275,7 +275,10 @@ void DataApi::applyReadRules(RecordImage& image) const {
     const auto flag = byId(flagField);
     if (!time || !flag) return;
     image.setPresent(flag->position);
-    image.setByte(*flag->row, image.isPresent(time->position) ? 1 : 0);
+    const bool alarmSet = image.isPresent(time->position);
+    if (alarmSet)
+      FWNLog_Printf(kLogDetail, "ReadRecord_SpecialProcessing() : AlarmTime set. Setting AlarmFlag");
+    image.setByte(*flag->row, alarmSet ? 1 : 0);
   };
   const auto callRule = [&](int contactField, int subjectField) {
     const auto contact = byId(contactField);
@@ -284,7 +287,13 @@ void DataApi::applyReadRules(RecordImage& image) const {
     const std::uint8_t* slot = image.slot(*contact->row);
     std::int32_t contactId = 0;
     if (slot && image.isPresent(contact->position)) std::memcpy(&contactId, slot, 4);
-    if (contactId == 0) return;
+    if (contactId == 0) {
+      FWNLog_Printf(kLogDetail, "ReadRecord_SpecialProcessing() : Record ID %dContactID is zero. Not a Call",
+                    image.recordId());
+      return;
+    }
+    FWNLog_Printf(kLogDetail, "ReadRecord_SpecialProcessing() : Record ID %dContactID non-zero. Call",
+                  image.recordId());
     image.setText(*subject->row, phone::kCallRecordSubject);
     image.setPresent(subject->position);
   };
@@ -364,6 +373,9 @@ int DataApi::applyWriteRules(RecordImage& image) {
     case kToDos: {
       r = categoryRule(kToDoCategoryName, kToDoCategory, false);
       dropCallSubject(kToDoSubject);
+      if (const auto priority = byId(kToDoPriority))
+        FWNLog_Printf(kLogDetail, "WriteRecord_SpecialProcessing() : ToDo priority %d",
+                      image.byteValue(*priority->row));
       break;
     }
     default:
@@ -397,9 +409,10 @@ int DataApi::commitWithRecovery(int attempt, RecordImage& image, bool update, bo
     return 0;
   }
   if (r != kLinkMemoryFull) {
-    FWNLog_Printf(kLogError,
-                  update ? "UDSUpdateRecord() failed. Error %d" : "CreateRecord() : commit failed. Error %d",
-                  r);
+    FWNLog_Printf(
+        kLogError,
+        update ? "UDSUpdateRecord() failed. Error %d" : "CreateRecord() : UDSCreateRecord() failed. Error %d",
+        r);
     showErrorDialog(r);
     abortSync(true);
     return update ? kErrUpdate : kErrCreate;
@@ -417,10 +430,13 @@ int DataApi::commitWithRecovery(int attempt, RecordImage& image, bool update, bo
     return update ? kErrUpdate : kErrCreate;
   }
   const int compacted = compactMemory();
-  if (compacted != 0 && !update) {
-    FWNLog_Printf(kLogError, "CreateRecord() : CompactMemory() failed with error %d", compacted);
+  if (compacted != 0) {
+    FWNLog_Printf(kLogError,
+                  update ? "UpdateRecords() : CompactMemory() failed with error %d"
+                         : "CreateRecord() : CompactMemory() failed with error %d",
+                  compacted);
     abortSync(true);
-    return kErrCreate;
+    return update ? kErrUpdate : kErrCreate;
   }
   *retry = true;
   return 0;
@@ -499,7 +515,7 @@ int DataApi::updateRecords() {
   ScopeExit done([this] { updating_ = false; });
   const auto rows = sectionRows(section_);
   if (rows.empty()) {
-    FWNLog_Printf(kLogError, "GetFieldTableEntry() fails\n");
+    FWNLog_Printf(kLogError, "GetFieldTable() fails\n");
     abortSync(true);
     return kErrUpdate;
   }
@@ -523,7 +539,11 @@ int DataApi::updateRecords() {
 int DataApi::deleteRecords() {
   const LinkApi* api = link_.api();
   if (!api) return kErrDelete;
-  for (const std::int32_t id : pendingDeletes_) {
+  // Taken whole: a failure below aborts, and the abort's end of synchronisation writes what is
+  // pending, which must not be this list again.
+  std::vector<std::int32_t> pending;
+  pending.swap(pendingDeletes_);
+  for (const std::int32_t id : pending) {
     for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
       BYTE compact = 0;
       const int r = api->UDSDeleteRecord(session_, id, &compact);
@@ -657,7 +677,8 @@ HRESULT DataApi::DeleteRecord(LPSTR recordId) {
   if (!id) return phone::kWriteFailed;
   pendingDeletes_.push_back(*id);
   const int r = deleteRecords();
-  pendingDeletes_.clear();
+  // A delete that did not reach the phone is reported, so that the engine does not count the
+  // record gone.
   return r == 0 ? S_OK : phone::kWriteFailed;
 }
 

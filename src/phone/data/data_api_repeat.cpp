@@ -129,6 +129,47 @@ EngineRepeat engineRepeatOf(IRepeat* repeat) {
   return e;
 }
 
+// The line that names what was written for each repeat type, then the dates and frequency.
+void logPhoneRepeat(int engineType, const PhoneRepeat& phone) {
+  switch (engineType) {
+    case kEngineNoRepeat:
+      FWNLog_Printf(kLogInfo, "PutRepeatInfo(NoRepeat)");
+      break;
+    case kEngineDaily:
+      FWNLog_Printf(kLogInfo, "PutRepeatInfo(Daily)");
+      break;
+    case kEngineMonthly:
+      FWNLog_Printf(kLogInfo, "PutRepeatInfo(Monthly) DayOfMonth %d", phone.day);
+      break;
+    case kEngineMonthlyByPosition:
+      FWNLog_Printf(kLogInfo, "PutRepeatInfo(MonthlyByPos) DayOfWeek %d WeekOfMonth %d", phone.dayOfWeek,
+                    phone.weekOfMonth);
+      break;
+    case kEngineYearly:
+      FWNLog_Printf(kLogInfo, "PutRepeatInfo(Yearly) DayOfMonth %d Month %d", phone.day, phone.month);
+      break;
+    case kEngineMixedByPosition:
+      FWNLog_Printf(kLogInfo, "PutRepeatInfo(MixedByPos) DayArray %X WeekArray %X MonthArray %X",
+                    phone.dayArray, phone.weekArray, phone.monthArray);
+      break;
+    case kEngineWeekly:
+      if (phone.dayOfWeek == 0) FWNLog_Printf(kLogInfo, "PutRepeatInfo(WeeklyDays) day value zero");
+      FWNLog_Printf(kLogInfo, "PutRepeatInfo(Weekly) DayOfWeek %d", phone.dayOfWeek);
+      break;
+    default:
+      break;
+  }
+  const Date start = unpackPhoneDate(phone.startDate);
+  const Date stop = unpackPhoneDate(phone.stopDate);
+  const std::string stopText = phone.stopDate == 0
+                                   ? std::string("EndDate (OpenEnded) ")
+                                   : formatString("EndDate %d/%d/%d ", stop.day, stop.month, stop.year);
+  FWNLog_Printf(kLogInfo, "PutRepeatInfo() %s",
+                (formatString("Freq %d ", phone.frequency) +
+                 formatString("StartDate %d/%d/%d ", start.day, start.month, start.year) + stopText)
+                    .c_str());
+}
+
 }  // namespace
 
 HRESULT DataApi::GetRepeatInfo(IRepeat** repeatSlot, LPSTR messageLog) {
@@ -146,6 +187,11 @@ HRESULT DataApi::GetRepeatInfo(IRepeat** repeatSlot, LPSTR messageLog) {
   FWNLog_Printf(kLogDetail, "GetRepeatInfo() SetStartDate(%02d/%02d/%04d) lDate = %d, Frequency %d",
                 start.day, start.month, start.year, *e.startDate, phone.frequency);
   repeat->SetStartDate(*e.startDate);
+  if (*e.endDate != kOpenEnded) {
+    const Date stop = unpackPhoneDate(phone.stopDate);
+    FWNLog_Printf(kLogDetail, "GetRepeatInfo() SetStopDate(%02d/%02d/%04d) lDate = %d", stop.day, stop.month,
+                  stop.year, *e.endDate);
+  }
   repeat->SetEndDate(*e.endDate);
   repeat->SetFrequency(*e.frequency);
   if (e.dayPattern) {
@@ -178,8 +224,7 @@ HRESULT DataApi::PutRepeatInfo(IRepeat* repeat) {
       if (const auto found = rowByFieldId(kAppointments, fieldId)) current_.setPresent(found->position);
   const PhoneRepeat phone = phoneRepeatFromEngine(engine, phoneRepeatOf(current_));
   storePhoneRepeat(current_, phone);
-  FWNLog_Printf(kLogInfo, "PutRepeatInfo(%s) EventType %d Freq %d",
-                std::string(phoneEventTypeName(phone.eventType)).c_str(), phone.eventType, phone.frequency);
+  logPhoneRepeat(engine.type, phone);
   return S_OK;
 }
 

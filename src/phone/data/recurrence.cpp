@@ -7,21 +7,6 @@ namespace {
 
 constexpr std::size_t kWarningSubjectLength = 63;
 
-struct EventTypeName {
-  int eventType;
-  std::string_view name;
-};
-
-constexpr EventTypeName kEventTypeNames[] = {
-    {kPhoneNoRepeat, "NoRepeat"},
-    {kPhoneDaily, "Daily"},
-    {kPhoneWeekly, "Weekly"},
-    {kPhoneMonthly, "Monthly"},
-    {kPhoneMonthlyByPosition, "MonthlyByPos"},
-    {kPhoneYearly, "Yearly"},
-    {kPhoneMixedByPosition, "MixedByPos"},
-};
-
 template <std::size_t N>
 std::uint32_t patternBits(const std::array<std::int32_t, N>& pattern) {
   std::uint32_t bits = 0;
@@ -158,12 +143,6 @@ std::string mixedRepeatWarning(const Date& start, std::string_view subject) {
       "with does not have an\r\nequivalent to this repeat type. Hence, it is being synced as a non-recurring "
       "appointment.\r\n",
       start.day, start.month, start.year, shortSubject.c_str());
-}
-
-std::string_view phoneEventTypeName(int eventType) {
-  for (const auto& [type, name] : kEventTypeNames)
-    if (type == eventType) return name;
-  return "Unknown";
 }
 
 }  // namespace tess::phone_data

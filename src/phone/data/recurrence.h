@@ -95,6 +95,4 @@ PhoneRepeat phoneRepeatFromEngine(const EngineRepeat& engine, PhoneRepeat phone)
 // The warning for a mixed-by-position phone repeat, which is synchronised without recurrence.
 std::string mixedRepeatWarning(const Date& start, std::string_view subject);
 
-std::string_view phoneEventTypeName(int eventType);
-
 }  // namespace tess::phone_data

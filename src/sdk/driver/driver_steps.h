@@ -19,7 +19,6 @@ inline constexpr std::int16_t kCutOffOn = 1;
 inline constexpr int kSetUpText = 4529;
 inline constexpr int kKeyTextSize = 80;
 inline constexpr std::int32_t kValueBufferSize = 512;
-inline constexpr std::int32_t kRecordBufferStep = 8192;
 inline constexpr std::uint32_t kWarningsOnly = kJxOptionWarningsOnly1 | kJxOptionWarningsOnly2;
 
 inline bool engineMode(const JXEnvContext& context) {
@@ -41,6 +40,10 @@ JXStatus callEntry(JXEnvContext* context, JXCallback entry);
 // The 512-byte field value buffer of a run: 0 or 4003; and freeing it (its size becomes 0).
 JXStatus allocateValueBuffer(JXEnvContext* context);
 void freeValueBuffer(JXEnvContext* context);
+
+// Drops the field map and the field value buffer that opening the source made, when the
+// application is not ready yet (4023): the next phase 600 opens the source again.
+void dropOpenedSource(JXEnvContext* context);
 
 // The intermediate file of the run, and the record buffer of mode 0.
 JXIFHandle* intermediateFile(JXEnvContext* context);

@@ -57,7 +57,7 @@ JXStatus openSource(JXEnvContext* context) {
     if (const JXStatus created =
             JXIFOpen(intermediateFile(context), 0, path.c_str(), kJxIfCreate, 0, &tables);
         created != kJxOk)
-      return JXUTErrS(kExportSource, created, path.c_str(), kJxCannotOpenIntermediate);
+      return JXUTErrSL(kExportSource, __LINE__, path.c_str(), created, kJxCannotOpenIntermediate);
   }
   if (allocateValueBuffer(context) != kJxOk)
     return JXUTErr(kExportSource, __LINE__, kJxNoMemory, kJxNoMemory);
@@ -91,6 +91,8 @@ JXStatus exportStart(JXEnvContext* context) {
     const JXStatus opened = callEntry(context, open);
     if (opened == kJxCannotStartApplication) {
       if (context->sourceOpened && context->intermediateTable) closeIntermediateTable(context);
+      dropOpenedSource(context);
+      JXFilterFree(context);
       context->translatorCreated = 0;
       return opened;
     }

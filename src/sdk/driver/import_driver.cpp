@@ -118,6 +118,7 @@ JXStatus importStart(JXEnvContext* context) {
   if (const JXCallback open = context->callbacks.open) {
     const JXStatus opened = callEntry(context, open);
     if (opened == kJxCannotStartApplication) {
+      dropOpenedSource(context);
       context->translatorCreated = 0;
       return opened;
     }
@@ -137,7 +138,7 @@ JXStatus readIntermediate(JXEnvContext* context) {
     if (read == kJxIfEndOfTable) return kJxEndOfFile;
     if (read == kJxOk) return kJxOk;
     if (read != kJxIfBufferTooSmall) return JXUTErr(kImportSource, __LINE__, read, kJxCannotOpenIntermediate);
-    const std::int32_t grown = size + kRecordBufferStep;
+    const std::int32_t grown = size + kJxRecordBufferStep;
     if (grown > kJxMaxRecordBuffer) return JXUTErrL(kImportSource, __LINE__, size, kJxRecordTooLarge);
     HGLOBAL memory = context->recordBufferMemory;
     auto* bigger =

@@ -9,6 +9,7 @@
 #include "base/bounded_text.h"
 #include "sdk/driver/driver_steps.h"
 #include "sdk/driver/jx_driver.h"
+#include "sdk/fields/field_map.h"
 #include "sdk/fields/field_values.h"
 #include "sdk/support/context_format.h"
 #include "sdk/support/dates.h"
@@ -48,6 +49,7 @@ JXStatus setUpValueBuf(JXEnvContext* context) {
 
 JXStatus setUpRun(JXEnvContext* context, bool exporting) {
   const char* source = exporting ? kExportSource : kImportSource;
+  JXMemInitLogging();  // the option folder is known from here on
   JXMemSetOwner(
       std::string(fixedText(exporting ? context->exportingAppShortName : context->importingAppShortName))
           .c_str());
@@ -112,6 +114,11 @@ void freeValueBuffer(JXEnvContext* context) {
   context->valueBufferSize = 0;
 }
 
+void dropOpenedSource(JXEnvContext* context) {
+  JXFreeFieldMap(context);
+  freeValueBuffer(context);
+}
+
 JXIFHandle* intermediateFile(JXEnvContext* context) {
   return static_cast<JXIFHandle*>(context->intermediateFile);
 }
@@ -119,11 +126,11 @@ JXIFHandle* intermediateFile(JXEnvContext* context) {
 JXStatus allocateRecordBuffer(JXEnvContext* context) {
   if (context->recordBuffer) return kJxOk;
   HGLOBAL memory = nullptr;
-  auto* buffer = static_cast<char*>(JXMemAlloc(kRecordBufferStep, &memory));
+  auto* buffer = static_cast<char*>(JXMemAlloc(kJxRecordBufferStep, &memory));
   if (!buffer) return kJxNoMemory;
   context->recordBufferMemory = memory;
   context->recordBuffer = buffer;
-  context->recordBufferSize = static_cast<std::uint16_t>(kRecordBufferStep);
+  context->recordBufferSize = static_cast<std::uint16_t>(kJxRecordBufferStep);
   return kJxOk;
 }
 

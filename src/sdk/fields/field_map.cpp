@@ -12,6 +12,10 @@ namespace tess::sdk {
 namespace {
 
 constexpr char kSource[] = "FLDMAP";
+// From these context versions on the engine hands its own field-map record over, and the
+// character maps of an import or a session export come from the record's second pair.
+constexpr std::int16_t kContextVersionEngineMap = 14;
+constexpr std::int16_t kContextVersionMapLoad = 30;
 
 void clearMap(JXContextMapBlock* map) {
   std::memset(map, 0, sizeof *map);
@@ -73,7 +77,9 @@ JXStatus buildSide(const LoadedList& list, Side* side) {
 }
 
 const JXEngineFieldMap* engineMap(const JXEnvContext& context) {
-  return context.version >= 14 ? static_cast<const JXEngineFieldMap*>(context.engineFieldMap) : nullptr;
+  return context.version >= kContextVersionEngineMap
+             ? static_cast<const JXEngineFieldMap*>(context.engineFieldMap)
+             : nullptr;
 }
 
 bool isSessionExportMode(const JXEnvContext& context) {
@@ -118,7 +124,7 @@ JXStatus JXLoadFieldMap(JXEnvContext* context) {
     std::int16_t charMap = context->charMapRecord;
     if (context->callKind == 1)
       charMap = context->exportCharMapRecord;
-    else if (context->version >= 30)
+    else if (context->version >= kContextVersionMapLoad)
       charMap = context->charMapRecordV30;
     return JXLoadTablesMap(context, &context->map, charMap);
   }
@@ -137,7 +143,7 @@ JXStatus JXLoadFieldMap(JXEnvContext* context) {
     map.source = b.target;
     map.target = b.source;
   }
-  const bool otherMaps = context->version >= 30 &&
+  const bool otherMaps = context->version >= kContextVersionMapLoad &&
                          (context->sessionMode ? isSessionExportMode(*context) : context->callKind != 1);
   const JXCharMapBlock outgoing = otherMaps ? record->otherOutgoing : record->outgoing;
   const JXCharMapBlock incoming = otherMaps ? record->otherIncoming : record->incoming;

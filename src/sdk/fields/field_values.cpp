@@ -490,7 +490,7 @@ JXStatus JXFldPutRaw(JXEnvContext* context, const char* name, const char* value,
     const int put = JXPutDelimitedField(file, table, record, recordSize, name, text.data(),
                                         static_cast<int>(text.size()));
     if (put != kJxIfBufferTooSmall) return put == kJxOk ? kJxOk : JXMapInterfaceError(put);
-    const std::int32_t grown = recordSize + 8192;
+    const std::int32_t grown = recordSize + kJxRecordBufferStep;
     if (grown > kJxMaxRecordBuffer) return kJxRecordTooLarge;
     HGLOBAL memory = context->recordBufferMemory;
     char* bigger = static_cast<char*>(JXMemReAlloc(static_cast<std::uint32_t>(grown), &memory, record));
@@ -537,12 +537,12 @@ void JXRecStoreWarning(JXEnvContext* context, const char* name, std::int16_t mes
     case kJxValueTruncated:
     case kJxTimeSetTo2359:
     case kJxValueTruncatedToRecord:
-    case 4082:
+    case kJxChangedValueNoText:
       ++context->changedValueWarnings;
       break;
     case kJxInvalidSourceData:
     case kJxNoKeyValue:
-    case 4037:
+    case kJxInvalidValueNoText:
     case kJxNonStandardPhonebook:
     case kJxDefaultValueSupplied:
       ++context->invalidValueWarnings;

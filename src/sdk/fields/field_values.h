@@ -13,6 +13,7 @@ inline constexpr int kJxReadSourceChain = 15;
 inline constexpr std::int32_t kJxMaxPutValue = 32000;
 inline constexpr std::int32_t kJxMaxFieldValueBuffer = 36864;
 inline constexpr std::int32_t kJxMaxRecordBuffer = 0x9000;
+inline constexpr std::int32_t kJxRecordBufferStep = 8192;  // the intermediate record buffer grows by this
 inline constexpr char kJxSubtypeField[] = "_subType";
 inline constexpr char kJxDeltaField[] = "_Delta";
 // From this context version on, records carry _subType and fields the subtype suffix.

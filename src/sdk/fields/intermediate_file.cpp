@@ -327,7 +327,7 @@ JXStatus JXIFDeclareFields(JXEnvContext* context) {
   for (const auto& f : fields)
     if (const JXStatus updated = JXIFUpdateTable(h, table, f.name.c_str(), f.length, f.type);
         updated != kJxOk)
-      return JXUTErrS("FLDDESC", updated, f.name.c_str(), kJxCannotOpenIntermediate);
+      return JXUTErrSL("FLDDESC", __LINE__, f.name.c_str(), updated, kJxCannotOpenIntermediate);
   return kJxOk;
 }
 

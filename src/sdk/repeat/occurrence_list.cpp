@@ -215,8 +215,12 @@ JXStatus unfoldOccurrences(const Recurrence& rule, int wanted, std::int32_t toda
         break;
       }
       const auto d = static_cast<std::int32_t>(day);
-      out.entries.push_back(rule.isExcluded(d) ? -d : d);
-      if (d >= 0 && !rule.isExcluded(d)) ++out.count;
+      const bool excluded = rule.isExcluded(d);
+      // Day 0 (1900-01-01) has no negative to mark it excluded: listed, it would be written as
+      // an occurrence, so an excluded first calendar day is left out.
+      if (excluded && d == 0) continue;
+      out.entries.push_back(excluded ? -d : d);
+      if (!excluded) ++out.count;
       if (static_cast<std::int64_t>(out.entries.size()) >= capacity) {
         done = true;
         break;

@@ -170,7 +170,10 @@ std::int32_t DfOpen(const char* path, DataFile* df, int mode) {
 
   df->mode = static_cast<std::int16_t>(mode);
   df->header = *header;
-  df->appendPosition = header->slotTableOffset;
+  // New blocks go after the stored slot table, not over it: until the close has written the new
+  // table and then the header that names it, the file on disk stays the one that was opened.
+  df->appendPosition = header->slotTableOffset + static_cast<std::uint32_t>(tableBytes);
+  df->storedTableBytes = static_cast<std::uint32_t>(tableBytes);
   df->dirty = false;
   df->path = path;
   return kDfOk;
@@ -180,12 +183,14 @@ std::int32_t DfClose(DataFile* df) {
   if (!isOpen(df)) return kDfOk;
   std::int32_t result = kDfOk;
   if (df->dirty && df->mode == kDfReadWriteMode) {
+    // The new slot table first, on disk before the header names it; the old one becomes waste.
     df->header.slotTableOffset = df->appendPosition;
+    df->header.waste += static_cast<std::int32_t>(df->storedTableBytes);
     const auto header = encodeHeader(df->header);
     const auto table = encodeSlots(*df);
-    if (!writeAt(df->file, 0, header.data(), kDfHeaderSize) ||
-        !writeAt(df->file, df->header.slotTableOffset, table.data(),
-                 static_cast<std::uint32_t>(table.size())))
+    if (!writeAt(df->file, df->header.slotTableOffset, table.data(),
+                 static_cast<std::uint32_t>(table.size())) ||
+        !::FlushFileBuffers(df->file) || !writeAt(df->file, 0, header.data(), kDfHeaderSize))
       result = JXUTErrS(kSource, __LINE__, df->path.c_str(), kDfReadWrite);
   }
   df->slots.clear();

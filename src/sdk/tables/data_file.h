@@ -12,8 +12,10 @@
 //  24  int32  waste (bytes abandoned by rewrites)
 //  28  blocks: {uint32 length; uint32 reference count} and the data; a block is addressed by the
 //      file offset of its head, 0 meaning none
-// The header and slot table are written back only at DfClose, and only when opened read/write:
-// blocks appended meanwhile overwrite the old slot table.
+// The header and slot table are written back only at DfClose, and only when opened read/write.
+// Blocks appended meanwhile go after the stored slot table, which stays valid until the close
+// has written the new table after the last block and then the header; the old table's bytes are
+// counted as waste. A session that ends without its close leaves the file as it was opened.
 #pragma once
 
 #include <windows.h>
@@ -69,6 +71,7 @@ struct DataFile {
   std::int16_t mode = kDfReadOnlyMode;
   bool dirty = false;
   std::uint32_t appendPosition = 0;
+  std::uint32_t storedTableBytes = 0;  // the slot table as it was when the file was opened
   HANDLE file = INVALID_HANDLE_VALUE;
   DfHeader header;
   std::vector<std::uint32_t> slots;

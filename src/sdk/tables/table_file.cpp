@@ -161,11 +161,15 @@ bool fieldListPresent(const TableFile* t, std::int32_t index) {
          t->fieldLists[index].offset != 0;
 }
 
-// Rewrites a table's block (appending it when it has none yet); the new offset, or 0.
-std::uint32_t storeTable(TableFile* t, std::uint32_t offset, const std::vector<std::uint8_t>& bytes) {
-  const auto size = static_cast<std::uint32_t>(bytes.size());
-  return offset != 0 ? DfRewriteBlock(&t->data, offset, bytes.data(), size)
-                     : DfAppendBlock(&t->data, bytes.data(), size);
+// Stores a block that replaces the one at `offset` (0: none yet); the new offset, or 0. The new
+// block is always appended, never written over the old one: the stored slot table reaches only
+// the old blocks, so until the data file's close names the new ones the file stays whole.
+std::uint32_t storeBlock(TableFile* t, std::uint32_t offset, const std::vector<std::uint8_t>& bytes) {
+  const std::uint32_t stored =
+      DfAppendBlock(&t->data, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  if (stored != 0 && offset != 0)
+    t->data.header.waste += static_cast<std::int32_t>(DfGetLength(&t->data, offset));
+  return stored;
 }
 
 // Reads up to `size` bytes of the block at `offset` into the caller's buffer.
@@ -262,7 +266,7 @@ std::int32_t TblClose(TableFile* t) {
     bool written = true;
     const auto store = [&](std::size_t at, const std::vector<std::uint8_t>& bytes) {
       if (!written) return;
-      const std::uint32_t offset = storeTable(t, readU32(t->header, at), bytes);
+      const std::uint32_t offset = storeBlock(t, readU32(t->header, at), bytes);
       if (offset == 0)
         written = false;
       else
@@ -274,9 +278,8 @@ std::int32_t TblClose(TableFile* t) {
     if (!t->charMaps.empty()) store(kHdrCharOffset, encodeOffsets(t->charMaps));
     writeI16(t->header, kHdrListRows, static_cast<std::int32_t>(t->fieldLists.size()));
     writeI16(t->header, kHdrMapRows, static_cast<std::int32_t>(t->maps.size()));
-    const std::uint32_t headerOffset = DfSlotOffset(&t->data, 0);
-    if (written)
-      written = DfRewriteBlock(&t->data, headerOffset, t->header.data(), kTblHeaderSize) == headerOffset;
+    std::uint32_t headerOffset = 0;
+    if (written) written = (headerOffset = storeBlock(t, DfSlotOffset(&t->data, 0), t->header)) != 0;
     if (written) written = DfSetSlot(&t->data, 0, headerOffset) == kDfOk;
     if (!written) {
       JXUTErrS(kSource, __LINE__, t->data.path.c_str(), kDfReadWrite);

@@ -241,9 +241,11 @@ JXStatus CJXField::ReadFromTif(JXEnvContext* ctx, JXTransState* st) {
     JXStatus status = st->pValue ? JXFldGet(ctx, name, st->pValue, &size) : kJxNoMemory;
     if (status == kJxValueTruncated) {
       const std::int32_t step = data->valueStep > 0 ? data->valueStep : st->cbValue;
+      const std::int32_t before = st->cbValue;
       const JXStatus grown = JXTransGrowValue(st, st->cbValue + step, data->valueLimit);
-      if (grown == kJxOk) continue;
       if (grown == kJxNoMemory) return JXUTErr(kSource, __LINE__, kJxNoMemory, kJxNoMemory);
+      // A buffer that grew is read again, also when the limit cut its growth short.
+      if (st->cbValue > before) continue;
       // At the limit: the value stays cut, with a warning.
       JXRecAddWarning(ctx, name, static_cast<std::int16_t>(kJxValueTruncated));
       size = static_cast<std::int32_t>(std::strlen(st->pValue));

@@ -103,8 +103,12 @@ JXStatus CJXTrans::PutRecord(JXEnvContext* ctx, JXRepeatRule* holder) {
       length = st->cbValueLen;
     }
     const std::int32_t before = length;
-    if (data->AdjustOutgoingField(ctx, st, field, &value, &length, st->cbValue) != kJxOk)
+    char* const unadjusted = value;
+    if (data->AdjustOutgoingField(ctx, st, field, &value, &length, st->cbValue) != kJxOk) {
       JXUTErrS(kSource, __LINE__, field->name, kJxNoCustomOperation);
+      value = unadjusted;  // a failed adjustment leaves the value as it was
+      length = before;
+    }
     if (before != 0 || length != 0) {
       if (const JXStatus status = putField(ctx, field->name, value, length); status != kJxOk) return status;
       TraceField(ctx, field, value);

@@ -23,6 +23,11 @@ constexpr JXStatus kSkip = kJxLastSoftFlag;
 
 bool isSoft(JXStatus status) { return status > kJxOk && status <= kJxLastSoftFlag; }
 
+// A record's id and name are kept to their first 255 characters.
+void keepRecordText(char (&out)[kJxMaxRecordText + 2], std::string_view text) {
+  tess::copyText(std::span<char>(out, kJxMaxRecordText + 1), text);
+}
+
 // The length of `text` without its trailing blanks, never cutting a double-byte character.
 std::size_t trimmedLength(const char* text, std::size_t length) {
   std::size_t kept = 0;
@@ -62,13 +67,19 @@ JXStatus CJXXSdkData::StoreValue(JXTransState* st, const std::string& text) {
 JXStatus CJXXSdkData::NextReplayed() {
   if (!oldList_) return kJxEndOfFile;
   std::int32_t state = 0;
-  const char* id = replayed_ == 0 ? oldList_->First(&state) : oldList_->Next(&state);
-  if (!id) {
-    oldList_->Clear();
-    return kJxEndOfFile;
+  const char* id = nullptr;
+  for (;;) {
+    id = replayed_ == 0 ? oldList_->First(&state) : oldList_->Next(&state);
+    if (!id) {
+      oldList_->Clear();
+      return kJxEndOfFile;
+    }
+    ++replayed_;
+    // A record that this export's own walk has handed over already stands in the new list with
+    // its latest state; replaying it would hand the engine the same record twice.
+    if (!newList_ || newList_->Find(id) < 0) break;
   }
-  ++replayed_;
-  tess::copyText(idText_, id);
+  keepRecordText(idText_, id);
   nameText_[0] = '\0';
   if (state == StateList::kDeleted) {
     recordKind_ = kJxRecordDeleted;
@@ -89,8 +100,8 @@ JXStatus CJXXSdkData::ReadNextRecord(JXEnvContext* ctx, JXTransState* st) {
     if (status == kJxEndOfFile)
       replaying_ = 1;
     else {
-      tess::copyText(idText_, id);
-      tess::copyText(nameText_, name);
+      keepRecordText(idText_, id);
+      keepRecordText(nameText_, name);
     }
   }
   if (replaying_) status = NextReplayed();

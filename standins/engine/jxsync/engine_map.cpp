@@ -50,7 +50,7 @@ std::vector<EngineMap::Field> fieldsOf(const std::vector<JXFieldMapEntry>& side,
   for (std::int16_t i = 0; i < count; ++i) {
     const auto& e = side[static_cast<std::size_t>(i)];
     if (e.flags & kJxFieldInternal || e.part != 1) continue;
-    EngineMap::Field f{std::string(fixedText(e.name)), e.type, e.maxLength, {}};
+    EngineMap::Field f{std::string(fixedText(e.name)), e.type, e.maxLength, {}, e.code};
     const std::int16_t mapped = e.mapped;
     if (mapped >= 0 && static_cast<std::size_t>(mapped) < other.size())
       f.partner = std::string(fixedText(other[static_cast<std::size_t>(mapped)].name));

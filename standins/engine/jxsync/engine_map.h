@@ -35,7 +35,8 @@ class EngineMap {
     std::string name;
     char type = 'A';
     std::int32_t maxLength = 0;
-    std::string partner;  // the mapped field on the other side, empty when unmapped
+    std::string partner;    // the mapped field on the other side, empty when unmapped
+    std::int32_t code = 0;  // the standard field code
   };
   // The fields of each side that are not the engine's own, in array order.
   const std::vector<Field>& pcFields() const { return pc_; }

@@ -5,11 +5,14 @@
 namespace tess::jxsync {
 
 std::vector<Entry> defaultEntries() {
-  std::vector<Entry> entries(3);
-  const std::int16_t types[] = {3, 4, 0};
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    entries[i].sectionType = types[i];
-    entries[i].application = kApplications[0].name;
+  constexpr std::int16_t kTypes[] = {3, 4, 0};
+  std::vector<Entry> entries;
+  entries.reserve(std::size(kTypes));
+  for (const std::int16_t type : kTypes) {
+    Entry entry;
+    entry.sectionType = type;
+    entry.application = kApplications[0].name;
+    entries.push_back(entry);
   }
   return entries;
 }

@@ -39,7 +39,8 @@ std::optional<std::string> utf8ToBytes(const std::string& text) {
 nlohmann::json fieldsToJson(const Fields& fields) {
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [name, value] : fields)
-    if (!name.empty() && name[0] != '_') json[bytesToUtf8(name)] = bytesToUtf8(value);
+    if (!name.empty() && (name[0] != '_' || isRepeatField(name)))
+      json[bytesToUtf8(name)] = bytesToUtf8(value);
   return json;
 }
 
@@ -56,17 +57,43 @@ std::optional<Fields> fieldsFromJson(const nlohmann::json& json) {
   return fields;
 }
 
+template <typename Record>
+nlohmann::json occurrencesToJson(const std::vector<Record>& records) {
+  nlohmann::json json = nlohmann::json::array();
+  for (const auto& r : records)
+    json.push_back({{"id", bytesToUtf8(r.id)}, {"fields", fieldsToJson(r.fields)}});
+  return json;
+}
+
+template <typename Record>
+bool occurrencesFromJson(const nlohmann::json& json, std::vector<Record>& out) {
+  if (!json.is_array()) return false;
+  for (const auto& r : json) {
+    if (!r.is_object() || !r.contains("id") || !r["id"].is_string() || !r.contains("fields")) return false;
+    auto id = utf8ToBytes(r["id"].get<std::string>());
+    auto fields = fieldsFromJson(r["fields"]);
+    if (!id || !fields) return false;
+    out.push_back({*id, *fields});
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string historyToJson(const std::vector<HistoryPair>& pairs) {
   nlohmann::json json;
   json["version"] = kHistoryVersion;
   json["pairs"] = nlohmann::json::array();
-  for (const auto& p : pairs)
-    json["pairs"].push_back({{"phoneId", bytesToUtf8(p.phoneId)},
-                             {"pcId", bytesToUtf8(p.pcId)},
-                             {"phone", fieldsToJson(p.phone)},
-                             {"pc", fieldsToJson(p.pc)}});
+  for (const auto& p : pairs) {
+    nlohmann::json pair = {{"phoneId", bytesToUtf8(p.phoneId)},
+                           {"pcId", bytesToUtf8(p.pcId)},
+                           {"phone", fieldsToJson(p.phone)},
+                           {"pc", fieldsToJson(p.pc)}};
+    if (p.occurrences == HistoryPair::kOnPhone)
+      pair["phoneOccurrences"] = occurrencesToJson(p.phoneOccurrences);
+    if (p.occurrences == HistoryPair::kOnPc) pair["pcOccurrences"] = occurrencesToJson(p.pcOccurrences);
+    json["pairs"].push_back(pair);
+  }
   return json.dump(1);
 }
 
@@ -85,7 +112,15 @@ std::optional<std::vector<HistoryPair>> historyFromJson(const std::string& text)
     auto phone = fieldsFromJson(p["phone"]);
     auto pc = fieldsFromJson(p["pc"]);
     if (!phoneId || !pcId || !phone || !pc) return std::nullopt;
-    pairs.push_back({*phoneId, *pcId, *phone, *pc});
+    HistoryPair pair{*phoneId, *pcId, *phone, *pc};
+    if (p.contains("phoneOccurrences")) {
+      pair.occurrences = HistoryPair::kOnPhone;
+      if (!occurrencesFromJson(p["phoneOccurrences"], pair.phoneOccurrences)) return std::nullopt;
+    } else if (p.contains("pcOccurrences")) {
+      pair.occurrences = HistoryPair::kOnPc;
+      if (!occurrencesFromJson(p["pcOccurrences"], pair.pcOccurrences)) return std::nullopt;
+    }
+    pairs.push_back(std::move(pair));
   }
   return pairs;
 }

@@ -46,12 +46,16 @@ Fn entryOf(HMODULE module, const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
+nlohmann::json hexFields(const Fields& fields) {
+  nlohmann::json f = nlohmann::json::object();
+  for (const auto& [name, value] : fields) f[toHex(name)] = toHex(value);
+  return f;
+}
+
 // A record of the engine's set; `changed` names the fields a change writes (none given: all).
 nlohmann::json storeRecord(const Fields& fields, std::uint32_t outcome,
                            const std::vector<std::string>* changed = nullptr) {
-  nlohmann::json f = nlohmann::json::object();
-  for (const auto& [name, value] : fields) f[toHex(name)] = toHex(value);
-  nlohmann::json record = {{"fields", f}, {"outcome", outcome}};
+  nlohmann::json record = {{"fields", hexFields(fields)}, {"outcome", outcome}};
   if (changed) {
     record["changed"] = nlohmann::json::array();
     for (const auto& name : *changed) record["changed"].push_back(toHex(name));
@@ -287,6 +291,10 @@ std::optional<std::vector<PcWriteResult>> PcSide::write(const std::vector<PcWrit
                                       ? kOutcomeAdd
                                       : (w.kind == PcWrite::kUpdate ? kOutcomeChange : kOutcomeDelete);
     records.push_back(storeRecord(f, outcome, w.kind == PcWrite::kUpdate ? &w.changed : nullptr));
+    if (!w.occurrences.empty()) {
+      records.back()["occurrences"] = nlohmann::json::array();
+      for (const auto& o : w.occurrences) records.back()["occurrences"].push_back(hexFields(o));
+    }
   }
   for (const auto& id : acknowledge) records.push_back(storeRecord({{kUniqueId, id}}, kOutcomeAcknowledge));
   const std::string text = records.dump();
@@ -304,14 +312,34 @@ std::optional<std::vector<PcWriteResult>> PcSide::write(const std::vector<PcWrit
   const auto json = nlohmann::json::parse(out.c_str(), nullptr, false);
   std::vector<PcWriteResult> results(writes.size());
   if (!json.is_object()) return results;
+  const auto at = [&](const nlohmann::json& index) -> PcWriteResult* {
+    const int i = index.is_number_integer() ? index.get<int>() : -1;
+    return i < 0 || static_cast<std::size_t>(i) >= writes.size() ? nullptr
+                                                                 : &results[static_cast<std::size_t>(i)];
+  };
+  // A record fanned out is written when every write made in its place was taken.
+  std::vector<bool> refused(writes.size(), false);
+  for (const auto& index : json.value("fanned", nlohmann::json::array()))
+    if (PcWriteResult* r = at(index)) r->asOccurrences = true;
   for (const auto& o : json.value("outcomes", nlohmann::json::array())) {
-    const int index = o.value("index", -1);
-    if (index < 0 || static_cast<std::size_t>(index) >= writes.size() || !o.value("accepted", false))
+    PcWriteResult* r = at(o.value("index", nlohmann::json()));
+    if (!r) continue;
+    const auto i = static_cast<std::size_t>(r - results.data());
+    if (!o.value("accepted", false)) {
+      refused[i] = true;
       continue;
+    }
     const auto id = fromHex(o.value("uniqueId", std::string()));
-    results[static_cast<std::size_t>(index)].done = true;
-    results[static_cast<std::size_t>(index)].id = id && !id->empty() ? *id : writes[index].pcId;
+    if (o.value("occurrence", false)) {
+      if (id && !id->empty()) r->occurrenceIds.push_back(*id);
+      continue;
+    }
+    r->done = true;
+    r->id = id && !id->empty() ? *id : writes[i].pcId;
   }
+  for (std::size_t i = 0; i < results.size(); ++i)
+    if (results[i].asOccurrences)
+      results[i].done = !refused[i] && (writes[i].kind == PcWrite::kAdd || results[i].done);
   return results;
 }
 

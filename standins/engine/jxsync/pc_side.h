@@ -46,6 +46,10 @@ struct PcReading {
 struct PcWriteResult {
   bool done = false;
   std::string id;  // the PC record's unique id afterwards
+  // The application could not hold the record's rule: its single occurrences were written in
+  // its place (and for a change the record it changed was deleted).
+  bool asOccurrences = false;
+  std::vector<std::string> occurrenceIds;
 };
 
 class PcSide {

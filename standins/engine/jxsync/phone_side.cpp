@@ -10,6 +10,7 @@
 #include "contracts/kx9utils.h"
 #include "contracts/phone_connector.h"
 #include "idl/connector.h"
+#include "repeats.h"
 #include "standins/engine/services/engine_objects.h"
 #include "store_exchange.h"
 
@@ -111,6 +112,44 @@ void alarmFromLead(Fields& f) {
   f["AlarmTime"] = time;
 }
 
+// The engine's repeat object for a rule, and back. Its types are the rule's; a weekly repeat
+// on one weekday travels as one on chosen weekdays, and the first day of each pattern is Sunday.
+void toRepeat(const sdk::Recurrence& rule, engine::Repeat& repeat) {
+  repeat.type = rule.type;
+  repeat.startDate = rule.start;
+  repeat.endDate = rule.stop;
+  repeat.frequency = rule.frequency;
+  repeat.dayOfMonth = rule.dayOfPeriod;
+  repeat.month = rule.month;
+  repeat.dayOfWeek = rule.weekday;
+  repeat.weekOfMonth = rule.week;
+  for (std::size_t i = 0; i < repeat.dayPattern.size(); ++i) repeat.dayPattern[i] = rule.days[i];
+  for (std::size_t i = 0; i < repeat.weekPattern.size(); ++i) repeat.weekPattern[i] = rule.weeks[i];
+  for (std::size_t i = 0; i < repeat.monthPattern.size(); ++i) repeat.monthPattern[i] = rule.months[i];
+  if (rule.type == sdk::kRepeatWeekly && rule.weekday >= 1 && rule.weekday <= 7) {
+    repeat.type = sdk::kRepeatWeeklyOnDays;
+    repeat.dayPattern = {};
+    repeat.dayPattern[static_cast<std::size_t>(rule.weekday - 1)] = 1;
+  }
+  repeat.exclusions.assign(rule.exclusions.begin(), rule.exclusions.end());
+}
+
+sdk::Recurrence fromRepeat(const engine::Repeat& repeat) {
+  sdk::Recurrence rule;
+  rule.type = static_cast<std::int16_t>(repeat.type);
+  rule.start = static_cast<std::int32_t>(repeat.startDate);
+  rule.stop = static_cast<std::int32_t>(repeat.endDate);
+  rule.frequency = static_cast<std::int16_t>(repeat.frequency);
+  rule.dayOfPeriod = static_cast<std::int16_t>(repeat.dayOfMonth);
+  rule.month = static_cast<std::int16_t>(repeat.month);
+  rule.weekday = static_cast<std::int16_t>(repeat.dayOfWeek);
+  rule.week = static_cast<std::int16_t>(repeat.weekOfMonth);
+  for (std::size_t i = 0; i < rule.days.size(); ++i) rule.days[i] = repeat.dayPattern[i] ? 1 : 0;
+  for (std::size_t i = 0; i < rule.weeks.size(); ++i) rule.weeks[i] = repeat.weekPattern[i] ? 1 : 0;
+  for (std::size_t i = 0; i < rule.months.size(); ++i) rule.months[i] = repeat.monthPattern[i] ? 1 : 0;
+  return rule;
+}
+
 // One connector session on the section: created, initialised, and cleaned up at the end.
 class Connection {
  public:
@@ -155,6 +194,29 @@ class Connection {
     ComPtr<engine::Field> field;
     field.Attach(com::make<engine::Field>(std::to_string(label)));
     return connector_->WriteField(field.Get(), v.data());
+  }
+
+  bool canPut(const sdk::Recurrence& rule) {
+    ComPtr<engine::Repeat> repeat;
+    repeat.Attach(com::make<engine::Repeat>());
+    toRepeat(rule, *repeat.Get());
+    char can = 0;
+    return connector_->CanPutRepeat(repeat.Get(), &can) == S_OK && can != 0;
+  }
+
+  HRESULT putRepeat(const sdk::Recurrence& rule) {
+    ComPtr<engine::Repeat> repeat;
+    repeat.Attach(com::make<engine::Repeat>());
+    toRepeat(rule, *repeat.Get());
+    return connector_->PutRepeat(repeat.Get());
+  }
+
+  // The current read record's rule, when it repeats.
+  std::optional<sdk::Recurrence> readRepeat() {
+    ComPtr<engine::Repeat> repeat;
+    repeat.Attach(com::make<engine::Repeat>());
+    if (connector_->GetRepeat(repeat.Get()) != S_OK || repeat->type == sdk::kRepeatNone) return std::nullopt;
+    return fromRepeat(*repeat.Get());
   }
 
   // The value the connector would rather have the phone hold, or the value itself.
@@ -236,8 +298,10 @@ std::optional<std::vector<PhoneEntry>> PhoneSide::readAll(const std::function<bo
       }
       raw[row.name] = replaceAll(v, kPhoneLineBreak, std::string(1, kLineBreakMark));
     }
+    const auto rule = recordType_ == phone::kEngineAppointments ? c.readRepeat() : std::nullopt;
     c->EndReadRecord();
     entry.fields = raw;
+    if (rule) putRule(entry.fields, *rule);
     if (recordType_ == phone::kEngineAppointments) {
       addDerivedFields(entry.fields);
       addAppointmentAlarm(entry.fields, raw);
@@ -248,46 +312,75 @@ std::optional<std::vector<PhoneEntry>> PhoneSide::readAll(const std::function<bo
   return entries;
 }
 
+namespace {
+
+// Writes one record: its values cleansed for the phone, then (for an update) only the fields
+// that changed, then its rule when it has one or lost one.
+PhoneChangeResult writeRecord(Connection& c, int recordType, PhoneChange::Kind kind, const std::string& id,
+                              Fields f, const std::vector<std::string>& changed,
+                              const std::optional<sdk::Recurrence>& rule, bool ruleChanged) {
+  const auto rows = labelsOf(recordType);
+  if (recordType == phone::kEngineAppointments) alarmFromLead(f);
+  for (auto& [name, v] : f) v = replaceAll(v, std::string(1, kLineBreakMark), kPhoneLineBreak);
+
+  c->BeginCleanseRecord();
+  std::vector<std::string> values;
+  values.reserve(rows.size());
+  for (const auto& row : rows) values.push_back(c.cleansed(row.label, value(f, row.name)));
+  c->EndCleanseRecord();
+
+  const int status = kind == PhoneChange::kAdd ? phone::JXSDK_ADD_REC : phone::JXSDK_UPDATE_REC;
+  c.services().changedLabels.clear();
+  if (kind == PhoneChange::kUpdate)
+    for (const auto& row : rows)
+      for (const auto& name : changed)
+        if (name == row.name || (recordType == phone::kEngineAppointments &&
+                                 (name == kAlarmLead || name == "StartDate" || name == "StartTime") &&
+                                 (row.label == 4 || row.label == 5)))
+          c.services().changedLabels.insert(std::to_string(row.label));
+  unsigned char written[kIdSize] = {};
+  std::strncpy(reinterpret_cast<char*>(written), id.c_str(), kIdSize - 1);
+  bool ok =
+      c->BeginWriteRecord(status, reinterpret_cast<char*>(written), reinterpret_cast<char*>(written)) == S_OK;
+  for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = c.writeField(rows[i].label, values[i]) == S_OK;
+  if (ok && (rule || ruleChanged)) ok = c.putRepeat(rule.value_or(sdk::Recurrence{})) == S_OK;
+  ok = ok && c->EndWriteRecord(status, kIdSize, written, written) == S_OK;
+  return {ok, reinterpret_cast<char*>(written), false, {}};
+}
+
+// A rule the phone cannot hold is written as its single occurrences, in place of the record.
+PhoneChangeResult writeOccurrences(Connection& c, int recordType, const PhoneChange& change) {
+  PhoneChangeResult result{true, {}, true, {}};
+  if (change.kind == PhoneChange::kUpdate) {
+    std::string id = change.id;
+    result.done = c->DeleteRecord(id.data(), id.data()) == S_OK;
+  }
+  for (const auto& occurrence : change.occurrences) {
+    if (!result.done) break;
+    const auto one = writeRecord(c, recordType, PhoneChange::kAdd, {}, occurrence, {}, std::nullopt, false);
+    result.done = one.done;
+    if (one.done) result.occurrenceIds.push_back(one.id);
+  }
+  return result;
+}
+
+}  // namespace
+
 std::optional<std::vector<PhoneChangeResult>> PhoneSide::apply(const std::vector<PhoneChange>& changes) {
   Connection c(recordType_);
   if (!c.open()) return std::nullopt;
   if (c->BeginImport() != S_OK) return std::nullopt;
   std::vector<PhoneChangeResult> results;
-  const auto rows = labelsOf(recordType_);
   for (const auto& change : changes) {
-    PhoneChangeResult result;
     if (change.kind == PhoneChange::kDelete) {
       std::string id = change.id;
-      result.done = c->DeleteRecord(id.data(), id.data()) == S_OK;
-      results.push_back(result);
-      continue;
+      results.push_back({c->DeleteRecord(id.data(), id.data()) == S_OK, {}, false, {}});
+    } else if (change.rule && !c.canPut(*change.rule)) {
+      results.push_back(writeOccurrences(c, recordType_, change));
+    } else {
+      results.push_back(writeRecord(c, recordType_, change.kind, change.id, change.fields, change.changed,
+                                    change.rule, change.ruleChanged));
     }
-    Fields f = change.fields;
-    if (recordType_ == phone::kEngineAppointments) alarmFromLead(f);
-    for (auto& [name, v] : f) v = replaceAll(v, std::string(1, kLineBreakMark), kPhoneLineBreak);
-
-    c->BeginCleanseRecord();
-    std::vector<std::string> values;
-    for (const auto& row : rows) values.push_back(c.cleansed(row.label, value(f, row.name)));
-    c->EndCleanseRecord();
-
-    const int status = change.kind == PhoneChange::kAdd ? phone::JXSDK_ADD_REC : phone::JXSDK_UPDATE_REC;
-    c.services().changedLabels.clear();
-    if (change.kind == PhoneChange::kUpdate)
-      for (const auto& row : rows)
-        for (const auto& name : change.changed)
-          if (name == row.name || (recordType_ == phone::kEngineAppointments &&
-                                   (name == kAlarmLead || name == "StartDate" || name == "StartTime") &&
-                                   (row.label == 4 || row.label == 5)))
-            c.services().changedLabels.insert(std::to_string(row.label));
-    unsigned char id[kIdSize] = {};
-    std::strncpy(reinterpret_cast<char*>(id), change.id.c_str(), kIdSize - 1);
-    bool ok = c->BeginWriteRecord(status, reinterpret_cast<char*>(id), reinterpret_cast<char*>(id)) == S_OK;
-    for (std::size_t i = 0; ok && i < rows.size(); ++i) ok = c.writeField(rows[i].label, values[i]) == S_OK;
-    ok = ok && c->EndWriteRecord(status, kIdSize, id, id) == S_OK;
-    result.done = ok;
-    result.id = reinterpret_cast<char*>(id);
-    results.push_back(result);
   }
   long stamp = static_cast<long>(std::time(nullptr));
   if (c->EndImport(0, &stamp) != S_OK) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reconcile.h"
+#include "sdk/repeat/repeat_rule.h"
 
 namespace tess::jxsync {
 
@@ -24,11 +25,18 @@ struct PhoneChange {
   std::string id;                    // update, delete
   Fields fields;                     // add, update: the whole record
   std::vector<std::string> changed;  // update: the fields to write
+  // A repeating record: its rule, and its single occurrences, written in its place when the
+  // phone cannot hold the rule (an update then deletes the record it replaces).
+  std::optional<sdk::Recurrence> rule;
+  std::vector<Fields> occurrences;
+  bool ruleChanged = false;  // update: the rule was changed or taken away
 };
 
 struct PhoneChangeResult {
   bool done = false;
   std::string id;  // the record's identifier afterwards (a new one for an add)
+  bool asOccurrences = false;
+  std::vector<std::string> occurrenceIds;
 };
 
 class PhoneSide {

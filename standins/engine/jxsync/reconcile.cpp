@@ -5,7 +5,9 @@
 namespace tess::jxsync {
 namespace {
 
-bool isEngineField(const std::string& name) { return !name.empty() && name[0] == '_'; }
+bool isEngineField(const std::string& name) {
+  return !name.empty() && name[0] == '_' && !isRepeatField(name);
+}
 
 const std::string& valueOf(const Fields& fields, const std::string& name) {
   static const std::string empty;
@@ -57,7 +59,8 @@ class Planner {
     const bool pcChanged = pcNow && !changedFields(pair.pc, *pcNow).empty();
 
     if (phoneNow && pcNow) {
-      if (!phoneChanged && !pcChanged) {
+      const bool inStep = phoneChanged == pcChanged && (!phoneChanged || same_(*phoneNow, *pcNow));
+      if (inStep) {
         plan_.kept.push_back({pair.phoneId, pair.pcId});
       } else if (pcChanged && !phoneChanged) {
         plan_.phone.push_back(
@@ -66,8 +69,6 @@ class Planner {
         plan_.pc.push_back({PcWrite::kUpdate, pair.pcId, pair.phoneId,
                             mergedIntoPc(*pcNow, pair.phone, *phoneNow),
                             changedFields(pair.phone, *phoneNow)});
-      } else if (same_(*phoneNow, *pcNow)) {
-        plan_.kept.push_back({pair.phoneId, pair.pcId});
       } else {
         // Changed on both sides: neither version is lost, each side gets the other's as a new entry.
         plan_.pc.push_back({PcWrite::kAdd, {}, pair.phoneId, *phoneNow, {}});
@@ -126,6 +127,8 @@ class Planner {
 };
 
 }  // namespace
+
+bool isRepeatField(const std::string& name) { return name == "_repBasic" || name == "_repExcl"; }
 
 std::vector<std::string> changedFields(const Fields& before, const Fields& after) {
   std::set<std::string> names;

@@ -27,12 +27,18 @@ struct PcRecord {
   bool unchanged = false;  // delivered by id only: the same as at the last run
 };
 
-// What both sides held, for one pair of records, after the last run that wrote them.
+// What both sides held, for one pair of records, after the last run that wrote them. A
+// repeating record that the other side could not hold as one is paired with the single
+// occurrences written there in its place: `phoneId` or `pcId` is then empty, and the
+// occurrences are listed with what they held.
 struct HistoryPair {
   std::string phoneId;
   std::string pcId;
   Fields phone;  // the phone's record, mapped as for PhoneRecord
   Fields pc;
+  enum Occurrences { kNone, kOnPhone, kOnPc } occurrences = kNone;
+  std::vector<PhoneRecord> phoneOccurrences;
+  std::vector<PcRecord> pcOccurrences;
 };
 
 struct SideListing {
@@ -69,6 +75,9 @@ struct PcWrite {
   std::string phoneId;  // the phone record it comes from (add, update)
   Fields fields;        // the whole record to write (update: the PC's own values, changed ones replaced)
   std::vector<std::string> changed;  // update: the fields that changed on the phone
+  // A repeating record's single occurrences, written in its place if the application cannot
+  // hold its rule (filled in by the run, not by the comparison).
+  std::vector<Fields> occurrences;
 };
 
 // A pair that is already in step and stays as it is.
@@ -88,7 +97,9 @@ struct Plan {
 std::optional<Plan> reconcile(const SectionInput& input);
 
 // The fields whose values differ between two versions of a record (a missing field reads as
-// empty); names beginning with '_' are the engine's own and never compared.
+// empty); names beginning with '_' are the engine's own and never compared, but for the
+// repeat rule (_repBasic, _repExcl), which is the record's own.
 std::vector<std::string> changedFields(const Fields& before, const Fields& after);
+bool isRepeatField(const std::string& name);
 
 }  // namespace tess::jxsync

@@ -1,17 +1,22 @@
 #include "translate.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <type_traits>
 
 #include "base/bounded_text.h"
 #include "base/calendar.h"
+#include "base/replace_file.h"
 #include "contracts/kx9utils.h"
 #include "contracts/phone_connector.h"
 #include "history.h"
 #include "phone_side.h"
+#include "repeats.h"
 
 namespace tess::jxsync {
 namespace {
@@ -88,13 +93,7 @@ std::vector<HistoryPair> loadHistory(const std::filesystem::path& path, SessionL
 }
 
 bool saveHistory(const std::filesystem::path& path, const std::vector<HistoryPair>& pairs) {
-  const std::string temporary = path.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << historyToJson(pairs);
-    if (!out) return false;
-  }
-  return MoveFileExA(temporary.c_str(), path.string().c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  return !replaceFileWhole(path, historyToJson(pairs));
 }
 
 // Letters and digits only: what survives the phone's cleansing of a value.
@@ -120,9 +119,36 @@ std::int32_t today() {
   return dayNumber({now.wYear, now.wMonth, now.wDay}).value_or(0);
 }
 
+// The most single occurrences a repeating record is written as.
+constexpr int kMostOccurrences = 50;
+// Stands in the comparison for the single occurrences that replace a repeating record on one
+// side; never a record's own id on either side.
+constexpr char kOccurrencesId[] = "\x1eoccurrences of ";
+
+std::vector<RoleField> roleFields(const std::vector<EngineMap::Field>& fields) {
+  std::vector<RoleField> roles;
+  roles.reserve(fields.size());
+  for (const auto& f : fields) roles.push_back({f.name, f.code});
+  return roles;
+}
+
 std::string fieldOf(const Fields& fields, const std::string& name) {
   const auto found = fields.find(name);
   return found == fields.end() ? std::string() : found->second;
+}
+
+// A pair made or kept by this run's writes; `retry` when a repeating record's occurrences were
+// only partly written, so that the next run writes them again in full.
+struct Written {
+  HistoryPair pair;
+  bool retry = false;
+};
+
+template <typename Record>
+const Record* findRecord(const std::vector<Record>& records, const std::string& id) {
+  for (const auto& r : records)
+    if (r.id == id) return &r;
+  return nullptr;
 }
 
 class Section {
@@ -157,6 +183,7 @@ class Section {
 
     const auto historyFile = historyPath(run_, app_, entry_);
     auto judged = judgedPairs(loadHistory(historyFile, log_), *pc);
+    if (entry_.mode != kModeImport) gatherOccurrences(judged, *pc);
     SectionInput input{pc->phone,
                        pc->pc,
                        std::move(judged),
@@ -169,36 +196,27 @@ class Section {
 
     progress(kProgressPhase, kPhaseWritePhone);
     progress(kProgressStatusText, 0);
-    std::vector<HistoryPair> next;
+    std::vector<Written> next;
     const int phoneResult = writePhone(*plan, input, &next);
     if (cancelled()) return fail(kJxCancelled, "cancelled");
     progress(kProgressPhase, kPhaseWriteApplication);
     progress(kProgressStatusText, 0);
     const int pcResult = writePc(*plan, input, &next);
-    for (const auto& k : plan->kept) next.push_back({k.phoneId, k.pcId, {}, {}});
+    for (const auto& k : plan->kept) {
+      const auto family = occurrences_.find(k.phoneId) != occurrences_.end() ? occurrences_.find(k.phoneId)
+                                                                             : occurrences_.find(k.pcId);
+      if (family != occurrences_.end())
+        asBefore_.push_back(family->second);
+      else
+        next.push_back({{k.phoneId, k.pcId, {}, {}}});
+    }
 
     // The history holds what the sides hold now, read back after any write.
     if (!plan->empty()) {
       if (const int reread = readBoth(&phone, &pc); reread != 0)
         return phoneResult ? phoneResult : (pcResult ? pcResult : reread);
     }
-    // Pairs written or in step take what the sides hold now; a pair whose write was not made
-    // stays as the last run knew it, so that the next run tries again.
-    std::vector<HistoryPair> history;
-    std::set<std::string> phoneIds, pcIds;
-    const auto take = [&](const HistoryPair& pair) {
-      if (phoneIds.count(pair.phoneId) || pcIds.count(pair.pcId)) return;
-      phoneIds.insert(pair.phoneId);
-      pcIds.insert(pair.pcId);
-      history.push_back(pair);
-    };
-    for (const auto& pair : next) {
-      const auto p = findPhone(pc->phone, pair.phoneId);
-      const auto c = findPc(pc->pc, pair.pcId);
-      if (p && c) take({pair.phoneId, pair.pcId, p->fields, c->unchanged ? pair.pc : c->fields});
-    }
-    for (const auto& pair : asBefore_) take(pair);
-    if (!saveHistory(historyFile, history)) log_.line("The history could not be written.");
+    if (!saveHistory(historyFile, nextHistory(next, *pc))) log_.line("The history could not be written.");
     log_.line(formatString("%s: %zu written to the phone, %zu written to %s, %zu in step.",
                            sectionName(entry_.sectionType), plan->phone.size(), plan->pc.size(), app_.name,
                            plan->kept.size()));
@@ -218,9 +236,11 @@ class Section {
       if (f.name == "StartDate") pcDateField_ = f.partner;
   }
 
-  // A record without a readable date is always taken in.
-  bool inRange(const std::string& date) const {
-    const auto day = dayOf(date);
+  // A record without a readable date is always taken in; a repeating one when it falls on a
+  // day of the range.
+  bool inRange(const Fields& record, const std::string& dateField) const {
+    if (const auto rule = ruleOf(record)) return occursWithin(*rule, firstDay_, lastDay_, today());
+    const auto day = dayOf(fieldOf(record, dateField));
     return !day || ((firstDay_ == 0 || *day >= firstDay_) && (lastDay_ == 0 || *day <= lastDay_));
   }
 
@@ -230,7 +250,7 @@ class Section {
     if (!firstDay_ && !lastDay_) return;
     std::vector<PhoneEntry> inside;
     for (auto& e : *phone)
-      if (inRange(fieldOf(e.fields, "StartDate")))
+      if (inRange(e.fields, "StartDate"))
         inside.push_back(std::move(e));
       else
         outsidePhone_.insert(e.id);
@@ -241,7 +261,7 @@ class Section {
     if ((!firstDay_ && !lastDay_) || pcDateField_.empty()) return;
     std::vector<PcRecord> inside;
     for (auto& r : pc->pc)
-      if (inRange(fieldOf(r.fields, pcDateField_)))
+      if (inRange(r.fields, pcDateField_))
         inside.push_back(std::move(r));
       else
         outsidePc_.insert(r.id);
@@ -257,6 +277,8 @@ class Section {
       if (outsidePhone_.count(pair.phoneId) || outsidePc_.count(pair.pcId)) {
         phoneIds.insert(pair.phoneId);
         pcIds.insert(pair.pcId);
+        for (const auto& o : pair.phoneOccurrences) phoneIds.insert(o.id);
+        for (const auto& o : pair.pcOccurrences) pcIds.insert(o.id);
         asBefore_.push_back(std::move(pair));
       } else {
         judged.push_back(std::move(pair));
@@ -266,6 +288,120 @@ class Section {
     std::erase_if(pc.phone, [&](const PhoneRecord& r) { return phoneIds.count(r.id) != 0; });
     std::erase_if(pc.pc, [&](const PcRecord& r) { return pcIds.count(r.id) != 0; });
     return judged;
+  }
+
+  // A repeating record written as single occurrences on the other side is compared as one
+  // record: the occurrences that are as they were written stand in for it, and it stands there
+  // unchanged (deleting occurrences never deletes the rule). An occurrence changed on its side
+  // stands on its own from then on; one deleted there is let go.
+  void gatherOccurrences(std::vector<HistoryPair>& history, PcReading& reading) {
+    for (auto& pair : history) {
+      if (pair.occurrences == HistoryPair::kOnPhone) {
+        pair.phoneId = kOccurrencesId + pair.pcId;
+        pair.phoneOccurrences = stillInStep(pair.phoneOccurrences, reading.phone, outsidePhone_);
+        reading.phone.push_back({pair.phoneId, pair.phone});
+        occurrences_[pair.phoneId] = pair;
+      } else if (pair.occurrences == HistoryPair::kOnPc) {
+        pair.pcId = kOccurrencesId + pair.phoneId;
+        pair.pcOccurrences = stillInStep(pair.pcOccurrences, reading.pc, outsidePc_);
+        for (const auto& o : pair.pcOccurrences) consumedPc_.push_back(o.id);
+        reading.pc.push_back({pair.pcId, pair.pc, false});
+        occurrences_[pair.pcId] = pair;
+      }
+    }
+  }
+
+  template <typename Record>
+  static std::vector<Record> stillInStep(const std::vector<Record>& occurrences, std::vector<Record>& records,
+                                         const std::set<std::string>& outside) {
+    std::vector<Record> kept;
+    for (const auto& o : occurrences) {
+      if (outside.count(o.id)) {
+        kept.push_back(o);
+        continue;
+      }
+      const auto found =
+          std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.id == o.id; });
+      if (found == records.end()) continue;
+      bool asWritten = changedFields(o.fields, found->fields).empty();
+      if constexpr (std::is_same_v<Record, PcRecord>) asWritten = asWritten || found->unchanged;
+      if (!asWritten) continue;
+      kept.push_back(o);
+      records.erase(found);
+    }
+    return kept;
+  }
+
+  // The pairs the sides now hold. Pairs written or in step take what the sides hold now; a
+  // pair whose write was not made stays as the last run knew it, so that the next run tries again.
+  std::vector<HistoryPair> nextHistory(const std::vector<Written>& written, const PcReading& now) const {
+    std::vector<HistoryPair> history;
+    std::set<std::string> phoneIds, pcIds;
+    const auto take = [&](HistoryPair pair) {
+      if (pair.occurrences == HistoryPair::kOnPhone) pair.phoneId.clear();
+      if (pair.occurrences == HistoryPair::kOnPc) pair.pcId.clear();
+      if (phoneIds.count(pair.phoneId) || pcIds.count(pair.pcId)) return;
+      if (!pair.phoneId.empty()) phoneIds.insert(pair.phoneId);
+      if (!pair.pcId.empty()) pcIds.insert(pair.pcId);
+      history.push_back(std::move(pair));
+    };
+    for (const auto& [pair, retry] : written) {
+      const auto* p = findRecord(now.phone, pair.phoneId);
+      const auto* c = findRecord(now.pc, pair.pcId);
+      if (pair.occurrences == HistoryPair::kOnPhone && c) {
+        HistoryPair family{{}, pair.pcId, {}, c->unchanged ? pair.pc : c->fields, HistoryPair::kOnPhone,
+                           {}, {}};
+        if (retry) family.pc.clear();
+        family.phone = family.pc;
+        for (const auto& o : pair.phoneOccurrences)
+          if (const auto* found = findRecord(now.phone, o.id)) family.phoneOccurrences.push_back(*found);
+        take(family);
+      } else if (pair.occurrences == HistoryPair::kOnPc && p) {
+        HistoryPair family{pair.phoneId, {}, p->fields, p->fields, HistoryPair::kOnPc, {}, {}};
+        if (retry) family.phone.clear();
+        for (const auto& o : pair.pcOccurrences)
+          if (const auto* found = findRecord(now.pc, o.id))
+            family.pcOccurrences.push_back({found->id, found->fields});
+        take(family);
+      } else if (pair.occurrences == HistoryPair::kNone && p && c) {
+        take({pair.phoneId, pair.pcId, p->fields, c->unchanged ? pair.pc : c->fields});
+      }
+    }
+    for (const auto& pair : asBefore_) take(pair);
+    return history;
+  }
+
+  static bool touchesRule(const std::vector<std::string>& changed) {
+    return std::any_of(changed.begin(), changed.end(), isRepeatField);
+  }
+
+  // The change that writes a PC record to the phone, with its occurrences for a rule the phone
+  // may not hold.
+  PhoneChange phoneChange(PhoneChange::Kind kind, const std::string& id, const PhoneWrite& w) const {
+    PhoneChange change{kind, id, toPhone(w.pc), toPhoneNames(w.changed)};
+    change.rule = ruleOf(w.pc);
+    change.ruleChanged = touchesRule(w.changed);
+    if (change.rule)
+      change.occurrences = singleOccurrences(change.fields, *change.rule, phoneRoles(), firstDay_, lastDay_,
+                                             today(), kMostOccurrences);
+    return change;
+  }
+
+  PcWrite pcWrite(PcWrite::Kind kind, const std::string& id, const PcWrite& w) const {
+    PcWrite write = w;
+    write.kind = kind;
+    write.pcId = id;
+    if (const auto rule = ruleOf(w.fields))
+      write.occurrences =
+          singleOccurrences(w.fields, *rule, pcRoles(), firstDay_, lastDay_, today(), kMostOccurrences);
+    return write;
+  }
+
+  DateRoles phoneRoles() const {
+    return dateRolesOf(roleFields(map_->phoneFields()), entry_.sectionType == phone::kEngineToDos);
+  }
+  DateRoles pcRoles() const {
+    return dateRolesOf(roleFields(map_->pcFields()), entry_.sectionType == phone::kEngineToDos);
   }
 
   void clearImportFlag() const {
@@ -358,54 +494,99 @@ class Section {
     return agreed > 0;
   }
 
-  int writePhone(const Plan& plan, const SectionInput& input, std::vector<HistoryPair>* next) {
+  // Each write becomes one change, or for the occurrences of a repeating record the deletes of
+  // them all and (unless it is a delete) the add of the record that replaces them.
+  int writePhone(const Plan& plan, const SectionInput& input, std::vector<Written>* next) {
     std::vector<PhoneChange> changes;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // per write: its first change, how many
     for (const auto& w : plan.phone) {
-      if (w.kind == PhoneWrite::kDelete)
+      const std::size_t first = changes.size();
+      if (const auto family = occurrences_.find(w.phoneId); family != occurrences_.end()) {
+        for (const auto& o : family->second.phoneOccurrences)
+          changes.push_back({PhoneChange::kDelete, o.id, {}, {}});
+        if (w.kind != PhoneWrite::kDelete) changes.push_back(phoneChange(PhoneChange::kAdd, {}, w));
+      } else if (w.kind == PhoneWrite::kDelete) {
         changes.push_back({PhoneChange::kDelete, w.phoneId, {}, {}});
-      else
-        changes.push_back({w.kind == PhoneWrite::kAdd ? PhoneChange::kAdd : PhoneChange::kUpdate, w.phoneId,
-                           toPhone(w.pc), toPhoneNames(w.changed)});
+      } else {
+        changes.push_back(
+            phoneChange(w.kind == PhoneWrite::kAdd ? PhoneChange::kAdd : PhoneChange::kUpdate, w.phoneId, w));
+      }
+      spans.emplace_back(first, changes.size() - first);
     }
-    progress(kProgressWriteRange, static_cast<int>(changes.size()));
+    progress(kProgressWriteRange, static_cast<int>(plan.phone.size()));
     if (changes.empty()) return 0;
     const auto results = PhoneSide(entry_.sectionType).apply(changes);
     int failed = 0;
     for (std::size_t i = 0; i < plan.phone.size(); ++i) {
       const auto& w = plan.phone[i];
-      const bool done = results && i < results->size() && (*results)[i].done;
+      const auto [first, count] = spans[i];
+      bool done = results && first + count <= results->size();
+      for (std::size_t k = first; done && k < first + count; ++k) done = (*results)[k].done;
+      const PhoneChangeResult* last =
+          results && count && first + count <= results->size() ? &(*results)[first + count - 1] : nullptr;
       progress(kProgressStep, 0);
+      if (w.kind != PhoneWrite::kDelete && last && last->asOccurrences &&
+          (done || !last->occurrenceIds.empty())) {
+        HistoryPair family{{}, w.pcId, {}, {}, HistoryPair::kOnPhone, {}, {}};
+        for (const auto& id : last->occurrenceIds) family.phoneOccurrences.push_back({id, {}});
+        next->push_back({family, !done});
+      }
       if (!done) {
         ++failed;
         keepOld(input, w.phoneId, w.pcId);
         continue;
       }
-      if (w.kind != PhoneWrite::kDelete) next->push_back({(*results)[i].id, w.pcId, {}, {}});
+      if (w.kind != PhoneWrite::kDelete && !last->asOccurrences)
+        next->push_back({{last->id, w.pcId, {}, {}}});
     }
     if (failed) log_.line(formatString("%d records were not written to the phone.", failed));
     return failed ? kErrorPhoneWrite : 0;
   }
 
-  int writePc(const Plan& plan, const SectionInput& input, std::vector<HistoryPair>* next) {
+  int writePc(const Plan& plan, const SectionInput& input, std::vector<Written>* next) {
+    std::vector<PcWrite> writes;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (const auto& w : plan.pc) {
+      const std::size_t first = writes.size();
+      if (const auto family = occurrences_.find(w.pcId); family != occurrences_.end()) {
+        for (const auto& o : family->second.pcOccurrences)
+          writes.push_back({PcWrite::kDelete, o.id, {}, {}, {}});
+        if (w.kind != PcWrite::kDelete) writes.push_back(pcWrite(PcWrite::kAdd, {}, w));
+      } else {
+        writes.push_back(w.kind == PcWrite::kDelete ? w : pcWrite(w.kind, w.pcId, w));
+      }
+      spans.emplace_back(first, writes.size() - first);
+    }
     std::set<std::string> written;
     for (const auto& w : plan.pc) written.insert(w.pcId);
-    std::vector<std::string> acknowledge;
+    std::vector<std::string> acknowledge = consumedPc_;
     for (const auto& r : input.pc)
-      if (!written.count(r.id)) acknowledge.push_back(r.id);
+      if (!written.count(r.id) && !occurrences_.count(r.id)) acknowledge.push_back(r.id);
     progress(kProgressRange, static_cast<int>(plan.pc.size()));
-    if (plan.pc.empty() && acknowledge.empty()) return 0;
+    if (writes.empty() && acknowledge.empty()) return 0;
     JXStatus status = kJxOk;
-    const auto results = pc_->write(plan.pc, acknowledge, &status);
+    const auto results = pc_->write(writes, acknowledge, &status);
     int failed = 0;
     for (std::size_t i = 0; i < plan.pc.size(); ++i) {
       const auto& w = plan.pc[i];
-      const bool done = results && i < results->size() && (*results)[i].done;
+      const auto [first, count] = spans[i];
+      bool done = results && first + count <= results->size();
+      for (std::size_t k = first; done && k < first + count; ++k) done = (*results)[k].done;
+      const PcWriteResult* last =
+          results && count && first + count <= results->size() ? &(*results)[first + count - 1] : nullptr;
+      if (w.kind != PcWrite::kDelete && last && last->asOccurrences &&
+          (done || !last->occurrenceIds.empty())) {
+        HistoryPair family{w.phoneId, {}, {}, {}, HistoryPair::kOnPc, {}, {}};
+        for (const auto& id : last->occurrenceIds) family.pcOccurrences.push_back({id, {}});
+        next->push_back({family, !done});
+      }
       if (!done) {
         ++failed;
         keepOld(input, w.phoneId, w.pcId);
         continue;
       }
-      if (w.kind != PcWrite::kDelete) next->push_back({w.phoneId, (*results)[i].id, {}, {}});
+      if (w.kind != PcWrite::kDelete && !last->asOccurrences)
+        next->push_back({{w.phoneId, last->id, {}, {}}});
     }
     if (failed) log_.line(formatString("%d records were not written to %s.", failed, app_.name));
     return status != kJxOk ? status : (failed ? kErrorApplication : 0);
@@ -418,18 +599,6 @@ class Section {
         asBefore_.push_back(h);
   }
 
-  static std::optional<PhoneRecord> findPhone(const std::vector<PhoneRecord>& records,
-                                              const std::string& id) {
-    for (const auto& r : records)
-      if (r.id == id) return r;
-    return std::nullopt;
-  }
-  static std::optional<PcRecord> findPc(const std::vector<PcRecord>& records, const std::string& id) {
-    for (const auto& r : records)
-      if (r.id == id) return r;
-    return std::nullopt;
-  }
-
   RunContext& run_;
   const Entry& entry_;
   const Application& app_;
@@ -440,6 +609,9 @@ class Section {
   std::int32_t firstDay_ = 0, lastDay_ = 0;  // the appointments' date range, 0 open
   std::string pcDateField_;                  // the PC's partner of the phone's date
   std::set<std::string> outsidePhone_, outsidePc_;
+  // The pairs of repeating records and their occurrences, by the id that stands for these.
+  std::map<std::string, HistoryPair> occurrences_;
+  std::vector<std::string> consumedPc_;  // the PC's occurrences that stand in for a record
 };
 
 }  // namespace

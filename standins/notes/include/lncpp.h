@@ -3,7 +3,8 @@
 //
 // Databases are JSON files in the data directory of the session's Notes.ini, replaced atomically
 // on every change. Every call returns an LNSTATUS; with LNSetThrowAllErrors(TRUE) a failing call
-// throws its status instead. LNStandinFailCall makes a chosen later call fail, for tests.
+// throws its status instead. LNStandinFailCall makes a chosen later call fail, for tests; a test
+// outside the plug-in that links the library reaches the same switches through ln_call_gate.h.
 #pragma once
 
 // First, so that every user sees the same names: windows.h renames some of them (GetObject,

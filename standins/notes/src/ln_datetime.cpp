@@ -104,7 +104,6 @@ LNSTATUS LNDatetime::FromText(const LNString& text, LNDatetime* out) {
       return lnstandin::fail(LNERR_INVALID_ARGUMENT);
     value.year_ = c, value.month_ = a, value.day_ = b, value.hasDate_ = true;
     while (*p == ' ') ++p;
-    start = p;
   } else {
     p = start;
   }

@@ -70,7 +70,7 @@ struct Store {
   std::string newUniversalId(NOTEID id) const;
   // The next modification time, later than every one before it.
   LNDatetime stamp();
-  // Writes the file whole beside itself, then replaces it; false when that failed.
+  // Replaces the file whole with the store as it stands; false when that failed.
   bool save() const;
   // Records one saved note: a line appended to the journal beside the file, which loading
   // replays and the next whole save folds in.

@@ -78,7 +78,7 @@ std::string abbreviated(const std::string& name) {
     const size_t end = name.find('/', start);
     std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
     const size_t equals = part.find('=');
-    if (equals != std::string::npos && equals <= 2) part = part.substr(equals + 1);
+    if (equals <= 2) part = part.substr(equals + 1);
     if (!out.empty()) out += '/';
     out += part;
     if (end == std::string::npos) break;

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "base/bounded_text.h"
+#include "base/handles.h"
+#include "ln_call_gate.h"
 #include "ln_internal.h"
 
 namespace {
@@ -38,9 +40,35 @@ constexpr StatusText kStatusTexts[] = {
 };
 
 bool throwAll = false;
-int armedAt = 0;
-LNSTATUS armedStatus = 0;
-int calls = 0;
+
+// The gate's switches: the block a test shares with this process when there is one, else our own.
+class Gate {
+ public:
+  Gate() {
+    const std::string name = lnstandin::callGateName(GetCurrentProcessId());
+    mapping_.reset(OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name.c_str()));
+    if (mapping_)
+      shared_ = static_cast<lnstandin::CallGate*>(
+          MapViewOfFile(mapping_.get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(lnstandin::CallGate)));
+  }
+  ~Gate() {
+    if (shared_) UnmapViewOfFile(shared_);
+  }
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+
+  lnstandin::CallGate& switches() { return shared_ ? *shared_ : own_; }
+
+ private:
+  tess::UniqueKernelHandle mapping_;
+  lnstandin::CallGate* shared_ = nullptr;
+  lnstandin::CallGate own_{};
+};
+
+lnstandin::CallGate& gate() {
+  static Gate g;
+  return g.switches();
+}
 
 }  // namespace
 
@@ -58,12 +86,13 @@ int LNGetErrorMessageText(LNSTATUS status, char* text, int size) {
 }
 
 void LNStandinFailCall(int nth, LNSTATUS status) {
-  armedAt = nth;
-  armedStatus = status;
-  calls = 0;
+  auto& g = gate();
+  g.failAt = nth;
+  g.status = status;
+  g.calls = 0;
 }
 
-int LNStandinCallCount() { return calls; }
+int LNStandinCallCount() { return gate().calls; }
 
 namespace lnstandin {
 
@@ -73,10 +102,11 @@ LNSTATUS fail(LNSTATUS status) {
 }
 
 LNSTATUS enterCall() {
-  ++calls;
-  if (armedAt > 0 && calls == armedAt) {
-    armedAt = 0;
-    return fail(armedStatus);
+  auto& g = gate();
+  ++g.calls;
+  if (g.failAt > 0 && g.calls == g.failAt) {
+    g.failAt = 0;
+    return fail(g.status);
   }
   return LNNOERROR;
 }

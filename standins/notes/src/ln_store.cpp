@@ -1,4 +1,4 @@
-// Database files: JSON, read whole, written whole beside the file and then moved over it.
+// Database files: JSON, read whole, and replaced whole at every save.
 //
 // {"id": "16 hex digits", "nextId": 8, "dataLastModified": "...",
 //  "forms": [{"name": "Person", "alias": "Person|Business Card"}],
@@ -12,7 +12,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,6 +20,7 @@
 
 #include "base/bounded_text.h"
 #include "base/calendar.h"
+#include "base/replace_file.h"
 #include "ln_internal.h"
 
 namespace lnstandin {
@@ -63,26 +64,47 @@ std::string datetimeText(const LNDatetime& value) {
   return tess::formatString("%s %s %d %d", date.c_str(), time.c_str(), value.GetTimeZone(), value.GetIsDST());
 }
 
+// The whole of `text` as a number, else damage.
+int number(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) throw Damaged{};
+  return value;
+}
+
+// The `count` parts of `text` between `separator`s, else damage.
+std::vector<std::string_view> parts(std::string_view text, char separator, std::size_t count) {
+  std::vector<std::string_view> out;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = text.find(separator, at);
+    out.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+    if (next == std::string_view::npos) break;
+    at = next + 1;
+  }
+  if (out.size() != count) throw Damaged{};
+  return out;
+}
+
 LNDatetime datetimeFrom(const json& j) {
   if (!j.is_string()) throw Damaged{};
   const std::string text = j.get<std::string>();
-  char date[16] = {}, time[16] = {};
-  int zone = 0, dst = 0;
-  if (std::sscanf(text.c_str(), "%15s %15s %d %d", date, time, &zone, &dst) != 4) throw Damaged{};
+  const auto fields = parts(text, ' ', 4);
   LNDatetime value;
-  int year, month, day, hour, minute, second, hundredths;
-  if (std::string_view(date) != "*") {
-    if (std::sscanf(date, "%4d-%2d-%2d", &year, &month, &day) != 3 || !tess::isValidDate({year, month, day}))
-      throw Damaged{};
+  if (fields[0] != "*") {
+    const auto date = parts(fields[0], '-', 3);
+    const int year = number(date[0]), month = number(date[1]), day = number(date[2]);
+    if (!tess::isValidDate({year, month, day})) throw Damaged{};
     value.SetDate(month, day, year);
   }
-  if (std::string_view(time) != "*") {
-    if (std::sscanf(time, "%2d:%2d:%2d.%2d", &hour, &minute, &second, &hundredths) != 4 ||
-        !tess::isValidTime({hour, minute, second}) || hundredths < 0 || hundredths > 99)
-      throw Damaged{};
+  if (fields[1] != "*") {
+    const auto time = parts(fields[1], ':', 3);
+    const auto seconds = parts(time[2], '.', 2);
+    const int hour = number(time[0]), minute = number(time[1]), second = number(seconds[0]);
+    const int hundredths = number(seconds[1]);
+    if (!tess::isValidTime({hour, minute, second}) || hundredths < 0 || hundredths > 99) throw Damaged{};
     value.SetTime(hour, minute, second, hundredths);
   }
-  value.SetTimeZone(zone, dst);
+  value.SetTimeZone(number(fields[2]), number(fields[3]));
   return value;
 }
 
@@ -328,15 +350,7 @@ void forgetStores() {
 }
 
 bool Store::save() const {
-  const std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << storeJson(*this).dump(1);
-    out.flush();
-    if (!out) return false;
-  }
-  if (MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
-    return false;
+  if (tess::replaceFileWhole(path, storeJson(*this).dump(1))) return false;
   DeleteFileA(journalPath(path).c_str());
   journalLines = 0;
   return true;

@@ -350,7 +350,7 @@ TEST_F(MailThroughExports, TheNewsRequestTellsWhetherTheMailFileChangedSinceTheL
 class MailBesideTheServerSwitch : public MailThroughExports {
  protected:
   void SetUp() override {
-    NotesPluginSession::SetUp();
+    MailThroughExports::SetUp();  // the mail file named below, the server's
     std::filesystem::create_directories(serverFolder());
     std::filesystem::copy_file(binDir() / "jxx_LNts.fil", pluginFile());
     writeFile(serverFolder() / "Calverd.dll", "");
@@ -363,7 +363,6 @@ class MailBesideTheServerSwitch : public MailThroughExports {
                                      {"MailFile", "mail\\jsmith.nsf"},
                                      {"Owner", kOwner}})
       config().write("Settings", key, value);
-    writeMail(mailFile());
   }
   static std::filesystem::path serverFolder() { return testDir() / "server"; }
   std::filesystem::path mailFile() const override {

@@ -9,7 +9,6 @@
 namespace tess::test {
 namespace {
 
-using notes::C_FolderMapItem;
 using notes::ProfileEntry;
 
 // A profile of folder groups: id -> entries; `disabled` ids are switched off.

@@ -33,7 +33,7 @@ TEST_F(MailNotes, ReadMarksChangeTheUsersUnreadListExceptWhileSending) {
 TEST_F(MailNotes, OnlyTheEmailFormsAreMail) {
   emptyDatabase("mail\\jsmith");
   LNDatabase mail = open("mail\\jsmith");
-  const auto document = [&](std::vector<LNItem> items) {
+  const auto document = [&](const std::vector<LNItem>& items) {
     LNDocument doc;
     mail.CreateDocument(&doc);
     for (const auto& item : items) doc.CreateItem(item);
@@ -79,7 +79,7 @@ TEST_F(MailNotes, AttachmentNamesFollowTheBodyAndAreTakenOffAgain) {
 // A memo written by the import, saved, ready for the mail steps.
 class MailWrites : public EmailStoreTest {
  protected:
-  LNDocument written(LNDatabase& mail, std::vector<LNItem> items) {
+  LNDocument written(LNDatabase& mail, const std::vector<LNItem>& items) {
     LNDocument doc;
     mail.CreateDocument(&doc, "Memo");
     for (const auto& item : items) doc.CreateItem(item, LNITEMOPTION_DELETE_APPEND);

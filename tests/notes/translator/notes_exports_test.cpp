@@ -95,7 +95,8 @@ class CategoryThroughExports : public NotesPluginSession, public ::testing::With
                                     nullptr, error1, error2});
   }
 
-  // The records the plug-in hands the engine, by unique id, with the fields it gave a value.
+  // The records the plug-in hands the engine, by unique id, with the fields it gave a value; each
+  // is handed over once.
   std::map<std::string, Values> exported(PluginRun& run) {
     std::vector<Values> records;
     EXPECT_EQ(run.exportRecords(GetParam().id, 0, fields(), records), kJxOk) << error1;
@@ -104,7 +105,7 @@ class CategoryThroughExports : public NotesPluginSession, public ::testing::With
       const std::string id = r["_UniqueID"];
       r.erase("_UniqueID");
       for (auto it = r.begin(); it != r.end();) it = it->second.empty() ? r.erase(it) : std::next(it);
-      byId.emplace(id, r);
+      EXPECT_TRUE(byId.emplace(id, r).second) << id << " was handed over twice";
     }
     return byId;
   }

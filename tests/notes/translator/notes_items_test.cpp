@@ -3,6 +3,7 @@
 
 #include "lncpp.h"
 #include "notes/rules/item_tables.h"
+#include "notes/session/leading_number.h"
 #include "notes/session/notes_status.h"
 #include "notes/store/notes_access.h"
 #include "notes_session_fixture.h"
@@ -85,6 +86,22 @@ TEST_F(NotesItems, WritesKeepTheTypeAndTheLines) {
   const char* text = nullptr;
   again.GetField("Address", &text, 'A', 0);
   EXPECT_STREQ(text, "1 High Street\nLondon");
+}
+
+// Numbers stored as text (item values, settings, stamps) are read by their leading digits.
+TEST(NotesNumbers, AreReadFromTheHeadOfTheText) {
+  const struct {
+    const char* text;
+    long number;
+  } cases[] = {
+      {"12", 12},   {"12.7", 12},
+      {"  7", 7},   {"+3", 3},
+      {"-2", -2},   {"9 (Sat)", 9},
+      {"abc", 0},   {"", 0},
+      {nullptr, 0}, {"99999999999999999999", 0},  // does not fit: no number
+  };
+  for (const auto& [text, number] : cases)
+    EXPECT_EQ(notes::leadingNumber(text), number) << (text ? text : "null");
 }
 
 TEST_F(NotesItems, ABodyEditedInPlaceKeepsItsMarkerAndHotspots) {

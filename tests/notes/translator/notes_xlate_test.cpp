@@ -22,8 +22,6 @@ const JXCreateFunction JXTranslatorCreate = JXXCreateSdkTranslator;
 namespace tess::test {
 namespace {
 
-using notes::C_LotusNotes_Xlate;
-
 struct Call : NotesTranslatorCall {
   Call(std::int16_t callKind, std::int16_t category) : NotesTranslatorCall(testDir(), callKind, category) {
     EXPECT_EQ(openResult, kJxOk);

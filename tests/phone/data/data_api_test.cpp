@@ -218,6 +218,19 @@ TEST_F(DataApi, AnAddWithNothingToWriteFails) {
   EXPECT_EQ(api_->AddRecord(&id), kWriteFailed);
 }
 
+TEST_F(DataApi, ADeleteThatThePhoneRefusesIsReported) {
+  const auto kept = seed(phone::kContacts, {{0, phoneText("Doe")}});
+  startImport(kContacts);
+  std::string unknown = "3" + std::to_string(kept + 100);
+  EXPECT_EQ(api_->DeleteRecord(unknown.data()), kWriteFailed);
+  ASSERT_EQ(seenMessageBoxes().size(), 1u);
+  // Aborted: the next delete reaches the phone no more, and says so.
+  std::string known = "3" + std::to_string(kept);
+  EXPECT_EQ(api_->DeleteRecord(known.data()), kWriteFailed);
+  api_.Reset();
+  EXPECT_EQ(phone::PhoneModel(store_).section(phone::kContacts).records.count(kept), 1u);
+}
+
 TEST_F(DataApi, ASixteenthCategoryIsDropped) {
   {
     phone::PhoneModel model(store_);

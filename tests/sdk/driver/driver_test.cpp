@@ -262,6 +262,17 @@ TEST(Drivers, NoRecords) {
   EXPECT_EQ(inSession.runImport(), kJxOk) << "a session goes on without records";
 }
 
+TEST(Drivers, HeapLoggingInTheOptionFileLogsTheRunsMemory) {
+  tess::test::writeFile(testDir() / "jxoptcfg.cfg", "[jxwin]\r\nHeapLogging=1\r\n");
+  EngineRun out(kJxTransferIntermediate);
+  out.plugin.add("Name=A");
+  ASSERT_EQ(out.runExport(), kJxOk);
+  const std::string log = readFile(testDir() / "OtTrace.log");
+  EXPECT_NE(log.find("****** Logging memory for [ORG]"), std::string::npos) << log;
+  EXPECT_NE(log.find("[ORG]       Alloc  "), std::string::npos) << log;
+  EXPECT_NE(log.find("[ORG]       Free   "), std::string::npos) << log;
+}
+
 TEST(Drivers, AnApplicationThatIsNotReadyIsCreatedAgainInTheNextPhase600) {
   EngineRun out(kJxTransferIntermediate);
   out.plugin.notReady(1);
@@ -270,6 +281,11 @@ TEST(Drivers, AnApplicationThatIsNotReadyIsCreatedAgainInTheNextPhase600) {
   EXPECT_EQ(out.plugin.exportEntry(out.get()), kJxCannotStartApplication);
   const std::int16_t phase = out.context->phase;
   EXPECT_EQ(phase, kJxPhaseStart);
+  // What opening the source made is dropped, to be made again by the next phase 600.
+  const std::int16_t listed = out.context->fieldListCount;
+  EXPECT_EQ(listed, 0);
+  const char* valueBuffer = out.context->valueBuffer;
+  EXPECT_EQ(valueBuffer, nullptr);
   EXPECT_EQ(out.run(out.plugin.exportEntry), kJxOk);
   EXPECT_EQ(out.plugin.text("TTCalls"), "create open create open get get close ");
 }

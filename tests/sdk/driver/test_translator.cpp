@@ -89,13 +89,13 @@ JXStatus __stdcall getRecord(JXEnvContext* context, void**) {
   JXStatus flags = 0;
   for (const auto& f : s.records[s.next++]) {
     if (f.name == "!flags") {
-      flags = std::atoi(f.value.c_str());
+      flags = static_cast<JXStatus>(std::strtol(f.value.c_str(), nullptr, 10));
     } else if (f.name == "!warn") {
       JXRecAddWarning(context, f.value.c_str(), kJxValueTruncated);
     } else if (f.name == "_repBasic") {
       RepeatRule rule{};
       rule.type = 2;  // weekly on the start's weekday, from the day number given
-      rule.start = std::atoi(f.value.c_str());
+      rule.start = static_cast<std::int32_t>(std::strtol(f.value.c_str(), nullptr, 10));
       rule.stop = -1;
       rule.frequency = 1;
       rule.duration = 1;

@@ -46,6 +46,7 @@ class RecordingLog : public FilterLog {
 
 inline std::vector<std::string> texts(const std::vector<CJXFilterTerm>& terms) {
   std::vector<std::string> out;
+  out.reserve(terms.size());
   for (const auto& t : terms) out.push_back(t.text);
   return out;
 }

@@ -28,6 +28,16 @@ TEST(OccurrenceList, ExcludedDaysAreEnteredAsTheirNegative) {
   EXPECT_EQ(list.count, 5);
 }
 
+// The list marks an excluded day by its sign, which the calendar's first day does not have.
+TEST(OccurrenceList, AnExcludedFirstCalendarDayIsNotListedAsAnOccurrence) {
+  Recurrence single = ruleOf(kRepeatNone, {1900, 1, 1});
+  single.duration = 3;
+  single.exclusions = {0};
+  const auto list = unfold(single, 3, 0, {0, 0});
+  EXPECT_EQ(list.entries, (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(list.count, 2);
+}
+
 TEST(OccurrenceList, KeepsTheWantedOccurrencesFromTodayOn) {
   const Recurrence daily = ruleOf(kRepeatDaily, {2026, 1, 1});
   const auto list = unfold(daily, 3, day(2026, 1, 6), {day(2026, 1, 1), day(2026, 1, 10)});
