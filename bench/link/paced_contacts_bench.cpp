@@ -11,9 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,23 +19,22 @@
 
 #include "contracts/kx9utils.h"
 #include "contracts/linkora.h"
+#include "paced_line.h"
 #include "phone/fields/field_tables.h"
 #include "phone_model.h"
-#include "serial_phone.h"
 
 namespace {
 
+namespace bench = tess::bench;
+
 constexpr int kContacts = 100;
 constexpr double kLimit = 1.10;
-constexpr double kWireBytesPerSecond = 1920.0;
 constexpr std::uint32_t kDbId = 5150;
-constexpr char kShimVariable[] = "LD_PRELOAD";
-constexpr char kShim[] = TESS_HOST_BIN "/libtiocm_shim.so";
 constexpr int kFieldBufferSize = 512;
 constexpr int kFieldListSize = 221;  // a count and up to 220 field IDs
 constexpr long kPhoneLifetimeMs = 20 * 60 * 1000;
+constexpr long kPhoneIdleExitMs = 1500;
 constexpr DWORD kRunLimitMs = 25 * 60 * 1000;
-constexpr char kPassed[] = "passed";
 
 template <typename F>
 F* bind(HMODULE library, const char* name) {
@@ -132,33 +129,16 @@ std::optional<double> connection(const Link& link, bool read) {
   return spent.count();
 }
 
-// The phone's byte counts, one line for each connection that has ended.
-std::vector<std::uint64_t> countsIn(const std::filesystem::path& stats, std::size_t lines) {
-  for (int i = 0; i < 1000; ++i) {
-    std::ifstream in(stats);
-    std::vector<std::uint64_t> totals;
-    std::uint64_t bytesIn = 0, bytesOut = 0;
-    while (in >> bytesIn >> bytesOut) totals.push_back(bytesIn + bytesOut);
-    if (totals.size() >= lines) return totals;
-    Sleep(10);
-  }
-  return {};
-}
-
-std::filesystem::path benchFolder() { return std::filesystem::temp_directory_path() / "tess_bench_link"; }
-
 int run(std::FILE* out) {
-  const auto folder = benchFolder() / "run";
+  const auto folder = std::filesystem::temp_directory_path() / "tess_bench_link" / "run";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const auto store = folder / "phone-data.json";
   const auto stats = folder / "phone-stats.txt";
   seed(store);
 
-  linktest::SerialPhone phone(folder, "{\"store\": \"" + linktest::unixPathOf(store.string()) + "\"}",
-                              {.paced = true, .stats = stats.string(), .lifetimeMs = kPhoneLifetimeMs});
-  if (!phone.ready()) return std::fprintf(out, "the phone did not start (is the host build there?)\n"), 1;
-  RegHKCU_SetStringValue(kConnectionKey, "Port", phone.port().c_str());
+  const auto phone = bench::startPacedPhone(folder, store, stats, {kPhoneLifetimeMs, kPhoneIdleExitMs}, out);
+  if (!phone) return 1;
 
   const HMODULE library = LoadLibraryA("Linkora.dll");
   if (!library) return std::fprintf(out, "Linkora.dll not loaded\n"), 1;
@@ -174,82 +154,19 @@ int run(std::FILE* out) {
   const auto reading = bare ? connection(link, true) : std::nullopt;
   FreeLibrary(library);
   if (!reading) return std::fprintf(out, "a connection failed\n"), 1;
-  const auto totals = countsIn(stats, 2);
-  if (totals.size() < 2) return std::fprintf(out, "the phone counted no bytes\n"), 1;
+  const auto connections = bench::connectionBytesOnce(stats, 2);
+  if (connections.size() < 2) return std::fprintf(out, "the phone counted no bytes\n"), 1;
 
-  const double bytes = static_cast<double>(totals[1] - totals[0]) - static_cast<double>(totals[0]);
-  const double ratio = *reading / (bytes / kWireBytesPerSecond);
+  const double bytes = static_cast<double>(connections[1]) - static_cast<double>(connections[0]);
+  const double ratio = *reading / (bytes / bench::kWireBytesPerSecond);
   std::fprintf(out, "paced_serial_contact_reads %.4f %.2f\n", ratio, kLimit);
   std::fprintf(out, "%d contacts: %.0f bytes, %.2f s on the wire, %.2f s taken\n", kContacts, bytes,
-               bytes / kWireBytesPerSecond, *reading);
+               bytes / bench::kWireBytesPerSecond, *reading);
   return ratio <= kLimit ? 0 : 1;
-}
-
-// The serial code needs the modem-line shim inside this very process. Started without it, the
-// benchmark starts itself again through the shell with the shim preloaded (a Windows child would
-// not get it), waits for the file with its results and shows them.
-bool shimLoaded() {
-  char value[MAX_PATH] = {};
-  const DWORD length = GetEnvironmentVariableA(kShimVariable, value, sizeof value);
-  return length > 0 && std::string(value, length).find("tiocm_shim") != std::string::npos;
-}
-
-int runWithShim() {
-  std::filesystem::create_directories(benchFolder());
-  const auto results = benchFolder() / "results.txt";
-  std::filesystem::remove(results);
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  SetEnvironmentVariableA(kShimVariable, kShim);
-  std::string command = "Z:\\bin\\sh -c \"exec wine '" + linktest::unixPathOf(self) + "' '" +
-                        results.string() + "' </dev/null\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
-    return std::fprintf(stderr, "could not start again with the shim\n"), 1;
-  if (process.hProcess) CloseHandle(process.hProcess);
-  if (process.hThread) CloseHandle(process.hThread);
-  for (DWORD start = GetTickCount(); !std::filesystem::exists(results); Sleep(100))
-    if (GetTickCount() - start > kRunLimitMs) return std::fprintf(stderr, "no results\n"), 1;
-  std::ifstream in(results);
-  std::string line, last;
-  while (std::getline(in, line)) {
-    std::printf("%s\n", line.c_str());
-    last = line;
-  }
-  return last == kPassed ? 0 : 1;
-}
-
-int benchMain(int argc, char** argv) {
-  if (!shimLoaded()) return runWithShim();
-  const std::filesystem::path results = argc > 1 ? argv[1] : "";
-  auto written = results;
-  written += ".new";
-  std::FILE* out = results.empty() ? stdout : _wfopen(written.c_str(), L"w");
-  if (!out) return 1;
-  int code = 1;
-  try {
-    code = run(out);
-  } catch (const std::exception& e) {
-    std::fprintf(out, "%s\n", e.what());
-  }
-  if (!results.empty()) {
-    std::fprintf(out, "%s\n", code == 0 ? kPassed : "failed");
-    std::fclose(out);
-    std::filesystem::rename(written, results);
-  }
-  return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return benchMain(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
+  return bench::pacedLineMain(argc, argv, "tess_bench_link", kRunLimitMs, run);
 }

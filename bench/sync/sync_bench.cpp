@@ -8,9 +8,6 @@
 //   unchanged_sync_bytes    a second synchronisation with nothing changed, in bytes against the
 //                           first one's;
 //   handles_after_50_runs   the process's handle count after 50 runs against after the first.
-//
-// The serial code needs the modem-line shim inside this very process; started without it, the
-// benchmark starts itself again through the shell with the shim preloaded.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -27,24 +24,23 @@
 #include "contracts/kx9utils.h"
 #include "contracts/linkora.h"
 #include "contracts/phone_connector.h"
+#include "paced_line.h"
 #include "phone/fields/field_tables.h"
-#include "serial_phone.h"
 #include "support/test_env.h"
 
 namespace tess::test {
 namespace {
+
+using bench::connectionBytes;
+using bench::kWireBytesPerSecond;
 
 constexpr int kContacts = 100;
 constexpr int kRuns = 50;
 constexpr std::uint32_t kPhoneMemory = 1024 * 1024;  // room for every full contact
 constexpr double kWireLimit = 1.15;
 constexpr double kUnchangedLimit = 0.05;
-constexpr double kWireBytesPerSecond = 1920.0;
 constexpr long kPhoneLifetimeMs = 40 * 60 * 1000;
 constexpr DWORD kRunLimitMs = 45 * 60 * 1000;
-constexpr char kShimVariable[] = "LD_PRELOAD";
-constexpr char kShim[] = TESS_HOST_BIN "/libtiocm_shim.so";
-constexpr char kPassed[] = "passed";
 
 std::FILE* g_out = stdout;
 
@@ -70,31 +66,18 @@ std::map<std::uint8_t, phone::FieldValue> fullContact(int n) {
   return fields;
 }
 
-// The phone's counts, one line a connection that has ended: bytes in, bytes out.
-std::vector<std::uint64_t> connectionBytes(const std::filesystem::path& stats) {
-  std::ifstream in(stats);
-  std::vector<std::uint64_t> totals;
-  std::uint64_t bytesIn = 0, bytesOut = 0;
-  while (in >> bytesIn >> bytesOut) totals.push_back(bytesIn + bytesOut);
-  return totals;
-}
-
 class PacedSync : public EngineRun {
  public:
   PacedSync() { organizer = true; }
 
-  // The phone loads its store when it starts: it is started once the store is seeded.
+  // The phone loads its store when it starts: it is started once the store is seeded. It stays
+  // up between the connections of a run.
   void startPhone() {
     stats_ = testDir() / "phone-stats.txt";
     std::filesystem::create_directories(testDir() / "pty");
-    phone_ = std::make_unique<linktest::SerialPhone>(
-        testDir() / "pty", "{\"store\": \"" + linktest::unixPathOf(phoneStore_) + "\"}",
-        linktest::SerialPhoneOptions{.paced = true,
-                                     .stats = stats_.string(),
-                                     .lifetimeMs = kPhoneLifetimeMs,
-                                     .idleExitMs = kPhoneLifetimeMs});
-    ASSERT_TRUE(phone_->ready()) << "the phone did not start (is the host build there?)";
-    RegHKCU_SetStringValue(kConnectionKey, "Port", phone_->port().c_str());
+    phone_ = bench::startPacedPhone(testDir() / "pty", phoneStore_, stats_,
+                                    {kPhoneLifetimeMs, kPhoneLifetimeMs}, g_out);
+    ASSERT_TRUE(phone_) << "the phone did not start";
   }
 
   // A run's seconds and the bytes of the connections it made.
@@ -109,7 +92,7 @@ class PacedSync : public EngineRun {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(synchronise(), 0);
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-    const auto after = waitForConnections(before.size() + 1);
+    const auto after = bench::connectionBytesOnce(stats_, before.size() + 1);
     Measured m{spent.count(), 0, after.size() - before.size()};
     for (std::size_t i = before.size(); i < after.size(); ++i) m.bytes += after[i];
     return m;
@@ -129,7 +112,7 @@ class PacedSync : public EngineRun {
     closeSync(0, 0);
     FreeLibrary(library);
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
-    const auto after = waitForConnections(before.size() + 1);
+    const auto after = bench::connectionBytesOnce(stats_, before.size() + 1);
     const double bytes = after.size() > before.size() ? static_cast<double>(after.back()) : 0;
     return spent.count() - bytes / kWireBytesPerSecond;
   }
@@ -138,19 +121,6 @@ class PacedSync : public EngineRun {
   template <typename F>
   static F* bind(HMODULE library, const char* name) {
     return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-  }
-
-  // The phone writes a connection's counts when it hangs up, a moment after the run has ended.
-  std::vector<std::uint64_t> waitForConnections(std::size_t lines) {
-    for (int i = 0; i < 500; ++i) {
-      auto totals = connectionBytes(stats_);
-      if (totals.size() >= lines) {
-        Sleep(100);  // a run may have made more than one connection
-        return connectionBytes(stats_);
-      }
-      Sleep(10);
-    }
-    return connectionBytes(stats_);
   }
 
   std::filesystem::path stats_;
@@ -199,66 +169,17 @@ TEST_F(PacedSync, HundredFullContacts) {
   EXPECT_LE(afterLast, afterFirst);
 }
 
-bool shimLoaded() {
-  char value[MAX_PATH] = {};
-  const DWORD length = GetEnvironmentVariableA(kShimVariable, value, sizeof value);
-  return length > 0 && std::string(value, length).find("tiocm_shim") != std::string::npos;
-}
-
-// Starts this program again with the shim preloaded (a Windows child would not get it), waits
-// for the file with its results and shows them.
-int runWithShim() {
-  const auto folder = std::filesystem::temp_directory_path() / "tess_bench_sync";
-  std::filesystem::create_directories(folder);
-  const auto results = folder / "results.txt";
-  std::filesystem::remove(results);
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  SetEnvironmentVariableA(kShimVariable, kShim);
-  const auto log = folder / "log.txt";
-  std::string command = "Z:\\bin\\sh -c \"exec wine '" + linktest::unixPathOf(self) + "' '" +
-                        results.string() + "' </dev/null >'" + linktest::unixPathOf(log.string()) +
-                        "' 2>&1\"";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process))
-    return std::fprintf(stderr, "could not start again with the shim\n"), 1;
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  for (DWORD start = GetTickCount(); !std::filesystem::exists(results); Sleep(100))
-    if (GetTickCount() - start > kRunLimitMs) return std::fprintf(stderr, "no results\n"), 1;
-  std::ifstream in(results);
-  std::string line, last;
-  while (std::getline(in, line)) {
-    std::printf("%s\n", line.c_str());
-    last = line;
-  }
-  if (last == kPassed) return 0;
-  std::printf("%s", readFile(log).c_str());
-  return 1;
-}
-
 }  // namespace
 }  // namespace tess::test
 
 int main(int argc, char** argv) {
   using namespace tess::test;
-  if (!shimLoaded()) return runWithShim();
-  const std::filesystem::path results = argc > 1 ? argv[1] : "";
-  auto written = results;
-  written += ".new";
-  if (!results.empty()) g_out = _wfopen(written.c_str(), L"w");
-  if (!g_out) return 1;
-  testing::InitGoogleTest(&argc, argv);
-  setUpTestEnvironment();
-  const int code = RUN_ALL_TESTS();
-  tearDownTestEnvironment();
-  if (!results.empty()) {
-    std::fprintf(g_out, "%s\n", code == 0 ? kPassed : "failed");
-    std::fclose(g_out);
-    std::filesystem::rename(written, results);
-  }
-  return code;
+  return tess::bench::pacedLineMain(argc, argv, "tess_bench_sync", kRunLimitMs, [&](std::FILE* out) {
+    g_out = out;
+    testing::InitGoogleTest(&argc, argv);
+    setUpTestEnvironment();
+    const int code = RUN_ALL_TESTS();
+    tearDownTestEnvironment();
+    return code;
+  });
 }

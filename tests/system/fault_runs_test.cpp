@@ -77,9 +77,7 @@ struct Application {
 constexpr Application kApplications[] = {{"Organizer", PcKind::kOrganizer, 4}, {"Notes", PcKind::kNotes, 2}};
 
 // Points at which a run is known to go wrong, kept out of the sample until they are mended; with
-// every point taken they run too, and fail. Over the link, the run after a disturbed one may find
-// the phone unreadable (always after the cable is pulled at some requests, now and then after
-// other faults): the sample allows for that too, as long as both sides are left whole.
+// every point taken they run too, and fail.
 struct KnownFault {
   const char* application;
   const char* fault;
@@ -296,7 +294,6 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     }
     pc_->add({{"Name", "Stone"}, {"First", "Ivy"}});
     save(startFolder());
-    start_ = sides();
   }
 
   // Runs the prepared synchronisation undisturbed: what both sides then hold, and how many
@@ -347,15 +344,6 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     return wrong.str();
   }
 
-  // A clean run that could not read the phone after a link fault, with both sides whole: as they
-  // were before, or as the disturbed run left them when it succeeded. The known fault of the
-  // phone that stays unreadable in this process.
-  bool phoneLeftUnreadable(const std::string& wrong) {
-    if (wrong.rfind("the clean run after it failed (15203)", 0) != 0) return false;
-    const Sides now = sides();
-    return now == start_ || now == expected_;
-  }
-
   Sides sides() {
     Sides out;
     phone::PhoneModel model(phoneStore_);
@@ -373,7 +361,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
     return out;
   }
 
-  Sides start_, expected_;
+  Sides expected_;
 
  private:
   fs::path startFolder() const { return testDir() / "start"; }
@@ -500,10 +488,6 @@ TEST_P(FaultRuns, NothingLostNoneDoubled) {
     const auto wrong = disturbedRun(fault, n);
     taken << " " << n;
     if (wrong.empty()) continue;
-    if (overLink(fault) && phoneLeftUnreadable(wrong) && !allPoints()) {
-      std::cout << "known fault: " << fault.name << " at " << n << ": the phone could not be read after it\n";
-      continue;
-    }
     ADD_FAILURE() << fault.name << " at " << n << ": " << wrong;
   }
   RecordProperty("points", count);

@@ -6,13 +6,13 @@
 // Creates a raw pseudo-terminal, makes PATH a symbolic link to its far end (under Wine:
 // dosdevices/comN), and answers the AT dialogue and PLP on it. With --paced every byte takes its
 // time at 19200 baud (8N1, ten bits a byte) in each direction. With --stats, each time the far
-// end is closed a line "BYTES_IN BYTES_OUT" is appended to FILE: the bytes the phone has received
-// and sent since it started. With --cut-at the cable is pulled once the phone has acknowledged
-// its Nth request, before it answers it: the pseudo-terminal is closed and the program ends. It ends when
-// PATH is removed, when the far end has been opened and then left closed for the idle time (3 s unless
-// given), or after its lifetime (120 s unless given); then it removes PATH. Once PATH is in place it writes
-// the FILE of --ready, and its standard streams go to /dev/null, so that it holds no pipe of the process that
-// started it.
+// end is closed, or the PC starts again from the AT dialogue, a line "BYTES_IN BYTES_OUT" is
+// appended to FILE: the bytes the phone has received and sent since it started. With --cut-at the cable is
+// pulled once the phone has acknowledged its Nth request, before it answers it: the pseudo-terminal is closed
+// and the program ends. It ends when PATH is removed, when the far end has been opened and then left closed
+// for the idle time (3 s unless given), or after its lifetime (120 s unless given); then it removes PATH.
+// Once PATH is in place it writes the FILE of --ready, and its standard streams go to /dev/null, so that it
+// holds no pipe of the process that started it.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -279,7 +279,11 @@ int main(int argc, char** argv) {
           std::size_t end = at + 1;
           const auto now = Clock::now();
           while (end < count && incoming.arrivalOf(end) <= now) ++end;
+          const bool wasInPlp = !phone.inAtMode();
           phone.receiveBytes(std::span(buffer).subspan(at, end - at), millis(start));
+          // The PC may start its next connection from the AT dialogue before this loop has seen
+          // the line closed: that is the end of a connection too.
+          if (wasInPlp && phone.inAtMode()) writeStats();
           at = end;
         }
       }

@@ -5,9 +5,15 @@
 // thread holds a reference to this library and ends with FreeLibraryAndExitThread, so that
 // TarnwickShutdown may be called while the client's library is being unloaded: it waits for
 // the thread to finish its work, never for the thread to exit.
+//
+// The client loads this library while it is being loaded itself, so the thread may not have
+// begun when the client is unloaded again at once: it cannot begin while the loader is busy
+// unloading. Shutdown then calls its work off instead of waiting for it, and the thread keeps
+// the phone alive until it has begun and seen that.
 
 #include <windows.h>
 
+#include <atomic>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -41,7 +47,7 @@ void appendCounters(const phone::LinkCounters& counters) {
       << '\n';
 }
 
-class Phone {
+class Phone : public std::enable_shared_from_this<Phone> {
  public:
   explicit Phone(TarnwickFrameFunction deliver) : deliver_(deliver) {
     const std::string settingsText =
@@ -54,23 +60,36 @@ class Phone {
         settings.faults, settings.timings, false);
     wake_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     done_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    module_ = tess::referenceModuleContaining(&kTickMs);
-    thread_ = CreateThread(nullptr, 0, run, this, 0, nullptr);
-    if (!thread_ && module_) FreeLibrary(module_);
   }
 
   ~Phone() {
+    if (thread_) CloseHandle(thread_);
+    CloseHandle(wake_);
+    CloseHandle(done_);
+  }
+
+  // The phone's thread, which shares the phone until it ends.
+  void start() {
+    module_ = tess::referenceModuleContaining(&kTickMs);
+    self_ = shared_from_this();
+    thread_ = CreateThread(nullptr, 0, run, this, 0, nullptr);
+    if (thread_) return;
+    self_.reset();
+    state_ = kEnded;
+    if (module_) FreeLibrary(module_);
+  }
+
+  // No frame is delivered once this returns; the link's counters are written.
+  void stop() {
     stop_ = true;
     SetEvent(wake_);
-    if (thread_) {
+    int state = kNotBegun;
+    if (!state_.compare_exchange_strong(state, kCalledOff) && state == kRunning) {
       // The thread may already have been ended with the process: its handle then counts too.
       const HANDLE ends[] = {done_, thread_};
       WaitForMultipleObjects(2, ends, FALSE, INFINITE);
-      CloseHandle(thread_);
     }
     appendCounters(link_->counters());
-    CloseHandle(wake_);
-    CloseHandle(done_);
   }
 
   void fromClient(const unsigned char* frame, int length) {
@@ -82,11 +101,19 @@ class Phone {
   }
 
  private:
+  enum State { kNotBegun, kRunning, kCalledOff, kEnded };
+
   static DWORD WINAPI run(void* self) {
-    auto* phone = static_cast<Phone*>(self);
-    const HMODULE module = phone->module_;
-    phone->loop();
-    SetEvent(phone->done_);  // the last touch of the object
+    const HMODULE module = static_cast<Phone*>(self)->module_;
+    {
+      const std::shared_ptr<Phone> phone = std::move(static_cast<Phone*>(self)->self_);
+      int state = kNotBegun;
+      if (phone->state_.compare_exchange_strong(state, kRunning)) {
+        phone->loop();
+        phone->state_ = kEnded;
+        SetEvent(phone->done_);  // the last touch of the phone's work
+      }
+    }
     FreeLibraryAndExitThread(module, 0);
   }
 
@@ -117,17 +144,21 @@ class Phone {
 
   HANDLE wake_ = nullptr, done_ = nullptr, thread_ = nullptr;
   HMODULE module_ = nullptr;
+  std::shared_ptr<Phone> self_;  // the thread's share, handed to it when it begins
+  std::atomic<int> state_{kNotBegun};
   volatile bool stop_ = false;
 };
 
-std::unique_ptr<Phone> g_phone;
+std::shared_ptr<Phone> g_phone;
 
 }  // namespace
 
 extern "C" {
 
 __declspec(dllexport) void TarnwickInitialize(TarnwickFrameFunction deliver) {
-  if (!g_phone && deliver) g_phone = std::make_unique<Phone>(deliver);
+  if (g_phone || !deliver) return;
+  g_phone = std::make_shared<Phone>(deliver);
+  g_phone->start();
 }
 
 __declspec(dllexport) int PLPEntryPoint(unsigned char* frame, int length, unsigned long) {
@@ -136,6 +167,10 @@ __declspec(dllexport) int PLPEntryPoint(unsigned char* frame, int length, unsign
   return 0;
 }
 
-__declspec(dllexport) void TarnwickShutdown() { g_phone.reset(); }
+__declspec(dllexport) void TarnwickShutdown() {
+  if (!g_phone) return;
+  g_phone->stop();
+  g_phone.reset();
+}
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "phone/link/apdu/link_port.h"
@@ -46,12 +47,19 @@ class FakeLink final : public apdu::LinkPort {
   bool answerConnect = true;
   bool signal = true;  // false: notifications are listed without waking the session
 
+  // Either may come from another thread, as the link's threads deliver.
   void list(std::int32_t notif) {
-    notifs_.push_back(notif);
+    {
+      std::lock_guard guard(queues_);
+      notifs_.push_back(notif);
+    }
     if (signal) SetEvent(event_);
   }
   void deliver(const Bytes& apdu) {
-    packets_.push_back(apdu);
+    {
+      std::lock_guard guard(queues_);
+      packets_.push_back(apdu);
+    }
     list(apdu::kNotifPacketAvail);
   }
 
@@ -90,6 +98,7 @@ class FakeLink final : public apdu::LinkPort {
     return 0;
   }
   int ReceivePacket(std::span<std::uint8_t> buffer, int* length, std::uint32_t* packet) override {
+    std::lock_guard guard(queues_);
     if (packets_.empty()) return 1;
     const Bytes head = packets_.front();
     packets_.pop_front();
@@ -99,18 +108,30 @@ class FakeLink final : public apdu::LinkPort {
     return 0;
   }
   void ResetLinkState() override { connected = false; }
+  bool IsConnected() override { return connected; }
   std::int32_t TakeNotification() override {
+    std::lock_guard guard(queues_);
     if (notifs_.empty()) return apdu::kNotifNone;
     const auto head = notifs_.front();
     notifs_.pop_front();
     return head;
   }
-  int NotificationCount() override { return static_cast<int>(notifs_.size()); }
+  int NotificationCount() override {
+    std::lock_guard guard(queues_);
+    return static_cast<int>(notifs_.size());
+  }
   std::string DescribeNotifications() override { return {}; }
   const char* NotificationName(std::int32_t) override { return "notif"; }
-  int ReceiveQueueSize() override { return static_cast<int>(packets_.size()); }
-  std::vector<Bytes> ReceiveQueueFrames() override { return {packets_.begin(), packets_.end()}; }
+  int ReceiveQueueSize() override {
+    std::lock_guard guard(queues_);
+    return static_cast<int>(packets_.size());
+  }
+  std::vector<Bytes> ReceiveQueueFrames() override {
+    std::lock_guard guard(queues_);
+    return {packets_.begin(), packets_.end()};
+  }
   void PurgeReceiveAndNotificationQueue() override {
+    std::lock_guard guard(queues_);
     packets_.clear();
     notifs_.clear();
   }
@@ -120,6 +141,7 @@ class FakeLink final : public apdu::LinkPort {
  private:
   HANDLE event_;
   CRITICAL_SECTION lock_;
+  std::mutex queues_;
   std::deque<std::int32_t> notifs_;
   std::deque<Bytes> packets_;
 };

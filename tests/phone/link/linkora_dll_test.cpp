@@ -42,20 +42,26 @@ constexpr const char* kExports[] = {
 
 class OverTarnwick : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { load(); }
+  void TearDown() override {
+    if (library) FreeLibrary(library);
+  }
+
+  // Loads the library over a phone that serves the test's store; `faults` are the link's fault
+  // switches, read by the phone when the library starts it.
+  void load(const std::string& faults = "") {
+    if (library) FreeLibrary(library);
     store = tess::test::testDir() / "phone-data.json";
     const auto settings = tess::test::testDir() / "phone.json";
     std::string path = store.string();
     for (auto& c : path)
       if (c == '\\') c = '/';
-    tess::test::writeFile(settings, "{\"store\": \"" + path + "\"}");
+    tess::test::writeFile(settings,
+                          "{\"store\": \"" + path + "\", \"link\": {\"faults\": {" + faults + "}}}");
     SetEnvironmentVariableA("TESS_PHONE_CONFIG", settings.string().c_str());
     RegHKCU_SetStringValue(kConnectionKey, "Port", "Emulator - PLP");
     library = LoadLibraryA("Linkora.dll");
     ASSERT_NE(library, nullptr);
-  }
-  void TearDown() override {
-    if (library) FreeLibrary(library);
   }
 
   template <typename F>
@@ -166,6 +172,30 @@ TEST_F(OverTarnwick, ARecordWrittenIsReadBack) {
   EXPECT_EQ(
       kept.section(phone::kAppointments).records.at(static_cast<std::uint32_t>(recordId)).fields.at(5).data,
       "Lunch");
+}
+
+TEST_F(OverTarnwick, ASessionAfterAPulledCableReachesThePhone) {
+  // The cable is pulled where the phone should answer the opening of the synchronisation: the
+  // class it attached is left behind, with the link gone under it.
+  load(R"("disconnectAt": 2)");
+  const auto openSync = bind<decltype(SyncOpenSession)>("SyncOpenSession");
+  const auto closeSync = bind<decltype(SyncCloseSession)>("SyncCloseSession");
+  const auto open = bind<decltype(UDSOpenSession)>("UDSOpenSession");
+  EXPECT_EQ(openSync(31337), kLinkFailure);
+
+  // The next run, in the same process, is served as if nothing had happened.
+  ASSERT_EQ(openSync(31337), kLinkSuccess);
+  unsigned char session = 0;
+  ASSERT_EQ(open(1, 1, 0, &session), kLinkSuccess);
+  EXPECT_NE(session, 0);
+  ASSERT_EQ(closeSync(0, 0), kLinkSuccess);
+  EXPECT_EQ(phone::PhoneModel(store).dbId(), 31337u);
+
+  // And with the link closed the library goes when it is let go.
+  FreeLibrary(library);
+  library = nullptr;
+  for (int i = 0; i < 100 && GetModuleHandleA("Linkora.dll"); ++i) Sleep(10);
+  EXPECT_EQ(GetModuleHandleA("Linkora.dll"), nullptr) << "no thread of the broken link holds it";
 }
 
 TEST_F(OverTarnwick, UnloadingWithTheLinkUpReturns) {

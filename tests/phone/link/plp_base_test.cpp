@@ -2,6 +2,9 @@
 // reports and the link's lifetime.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "fake_link.h"
 #include "phone/link/apdu/link_result.h"
 #include "phone/link/apdu/plp_base.h"
@@ -133,6 +136,53 @@ TEST_F(SessionTest, AnEventOutsideItsClassListReadsAsZeroes) {
   EXPECT_EQ(session.Receive_MInvoke_MEvent(), kLinkFailure);
 }
 
+TEST(SessionAfterALostLink, ClassesLeftAttachedAreAttachedAgainOverANewLink) {
+  // A run that fails on a broken link may leave its classes marked attached: the next run must
+  // not take them for a link that is up.
+  const auto hangUp = [](FakeLink& l, const Bytes&) {
+    l.list(apdu::kNotifAck);
+    l.connected = false;
+    l.list(apdu::kNotifDisconnect);
+  };
+  const auto giveUp = [](FakeLink& l, const Bytes&) { l.list(apdu::kNotifDisconnect); };
+  const struct {
+    const char* how;
+    std::function<void(FakeLink&, const Bytes&)> phone;  // null: closed at once
+    int result;
+  } cases[] = {
+      {"the phone hangs up instead of answering", hangUp, kLinkDisconnected},
+      {"a request given up, the link state left as it was", giveUp, kLinkDisconnected},
+      {"the link closed at once", nullptr, kLinkSuccess},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    Session session;
+    FakeLink link(session.NotificationEvent());
+    session.SetLink(&link);
+    const auto answers = link.onSend;
+    ASSERT_EQ(session.MInvoke_MAttach(31), kLinkSuccess);
+    ASSERT_EQ(session.MInvoke_MAttach(27), kLinkSuccess);
+    if (c.phone) {
+      link.onSend = c.phone;
+      session.Request().objectClass = 31;
+      session.Request().tag = 128;
+      ASSERT_TRUE(session.EncodeActionEvent(Bytes(apdu::kHeaderSize + 4, 0)));
+      EXPECT_EQ(session.Send_MInvoke_MAction(), c.result);
+    } else {
+      EXPECT_EQ(session.Detach(true), c.result);
+    }
+
+    link.onSend = answers;
+    link.sent.clear();
+    ASSERT_EQ(session.MInvoke_MAttach(31), kLinkSuccess);
+    EXPECT_EQ(link.opens, 2);
+    EXPECT_EQ(link.sent, (std::vector<Bytes>{{0x00, 0x00, 31 << 2, 0x20}})) << "class 31 attached again";
+    ASSERT_EQ(session.MInvoke_MAttach(27), kLinkSuccess);
+    EXPECT_EQ(link.sent.size(), 2u) << "and class 27 too";
+    EXPECT_EQ(link.opens, 2) << "over the one new link";
+  }
+}
+
 TEST(SessionWaits, ANotificationListedBeforeTheWaitIsNotSleptThrough) {
   // Waits of a minute: a lost wake-up would hold this test far past its time limit.
   Session session({60000, 60000, 1, 60000, 1, 60000});
@@ -156,6 +206,26 @@ TEST(SessionWaits, ANotificationListedBeforeTheWaitIsNotSleptThrough) {
     l.deliver(replyApdu(apdu::kMGet, 31, 0, {0x01}));
   };
   EXPECT_EQ(session.Send_MInvoke_MGet(apdu::kAttrDbId, &value), kLinkFailure);
+}
+
+TEST(SessionWaits, AWakeUpWithNothingListedDoesNotEndTheWait) {
+  // The link lists a notification before it signals it: the acknowledgement is taken at once,
+  // and its signal wakes the wait for the reply with nothing listed.
+  Session session({50, 5, 20, 5000, 1, 20});
+  FakeLink link(session.NotificationEvent());
+  session.SetLink(&link);
+  ASSERT_EQ(session.MInvoke_MAttach(25), kLinkSuccess);
+  link.onSend = [](FakeLink& l, const Bytes&) { l.list(apdu::kNotifAck); };
+  std::jthread phone([&] {
+    Sleep(100);
+    SetEvent(session.NotificationEvent());
+    Sleep(100);
+    link.deliver(replyApdu(apdu::kMAction, 25, 0));
+  });
+  session.Request().objectClass = 25;
+  session.Request().tag = 43;
+  ASSERT_TRUE(session.EncodeActionEvent(Bytes(apdu::kHeaderSize + 4, 0)));
+  EXPECT_EQ(session.Send_MInvoke_MAction(), kLinkSuccess);
 }
 
 }  // namespace

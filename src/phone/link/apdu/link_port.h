@@ -31,6 +31,8 @@ class LinkPort {
   virtual int ReceivePacket(std::span<std::uint8_t> buffer, int* length, std::uint32_t* packetNumber) = 0;
   // A connect given up sets the link back to no link.
   virtual void ResetLinkState() = 0;
+  // The link is connected: false once the phone has hung up, the cable broke or it was closed.
+  virtual bool IsConnected() = 0;
 
   // The notification list: its head (kNotifNone when empty), its length, and a log description.
   virtual std::int32_t TakeNotification() = 0;

@@ -42,26 +42,40 @@ AttachRow* CPLPBase::RowBySession(std::uint8_t sessionId) {
   return nullptr;
 }
 
+void CPLPBase::ForgetAttachments() {
+  for (auto& row : attach_) {
+    row.attached = 0;
+    row.sessionId = 0;
+  }
+}
+
 bool CPLPBase::AnyAttached() const {
   return std::any_of(std::begin(attach_), std::end(attach_),
                      [](const AttachRow& r) { return r.attached != 0; });
 }
 
 // Looks at the list before waiting, and again after resetting the event, so that a notification
-// listed just before the reset is never slept through. 0 something listed or signalled, 255
-// time-out, 1 failure.
+// listed just before the reset is never slept through. The list decides, not the event: the link
+// lists a notification before it signals it, so a waiter may take one whose signal comes late and
+// then wakes the next wait with nothing listed; that wait goes on for the rest of its time.
+// 0 something listed, 255 time-out, 1 failure.
 int CPLPBase::WaitForNotification(DWORD ms) {
   if (!link_) return kLinkFailure;
-  if (link_->NotificationCount() > 0) return kLinkSuccess;
-  ResetEvent(m_hEvent);
-  if (link_->NotificationCount() > 0) return kLinkSuccess;
-  switch (WaitForSingleObject(m_hEvent, ms)) {
-    case WAIT_OBJECT_0:
-      return kLinkSuccess;
-    case WAIT_TIMEOUT:
-      return kLinkTimeout;
-    default:
-      return kLinkFailure;
+  const DWORD started = GetTickCount();
+  for (;;) {
+    if (link_->NotificationCount() > 0) return kLinkSuccess;
+    ResetEvent(m_hEvent);
+    if (link_->NotificationCount() > 0) return kLinkSuccess;
+    const DWORD spent = GetTickCount() - started;
+    if (spent >= ms) return kLinkTimeout;
+    switch (WaitForSingleObject(m_hEvent, ms - spent)) {
+      case WAIT_OBJECT_0:
+        continue;
+      case WAIT_TIMEOUT:
+        return kLinkTimeout;
+      default:
+        return kLinkFailure;
+    }
   }
 }
 
@@ -144,6 +158,7 @@ int CPLPBase::SendPacket() {
     result = kLinkFailure;
     break;
   }
+  if (result == kLinkDisconnected) linkLost_ = true;
   if (result != kLinkSuccess)
     logLine(kLogError, "%s : SendPacket(#%lu) : wait for Ack failed with %ld after %lu secs", Side(),
             static_cast<unsigned long>(packet), static_cast<long>(result),
@@ -169,7 +184,9 @@ int CPLPBase::ReceivePacket() {
         logLine(kLogError, "ReceivePacket() : Expected notif PacketAvailInd. Recd notif %s. NotifList %s",
                 link_->NotificationName(notif), link_->DescribeNotifications().c_str());
       link_->UnlockAnalysis();
-      return notif == kNotifDisconnect ? kLinkDisconnected : kLinkFailure;
+      if (notif != kNotifDisconnect) return kLinkFailure;
+      linkLost_ = true;
+      return kLinkDisconnected;
     }
     const bool taken = TakePacket();
     link_->UnlockAnalysis();
@@ -188,9 +205,17 @@ int CPLPBase::ReceivePacket() {
 }
 
 int CPLPBase::InitializeConnection() {
-  if (AnyAttached()) return kLinkSuccess;
   if (!link_) return kLinkFailure;
+  if (AnyAttached()) {
+    if (!linkLost_ && link_->IsConnected()) return kLinkSuccess;
+    // The link went down under the attached classes (the phone hung up, the cable was pulled,
+    // or it was closed at once) and took them with it: it comes up afresh, or no later session
+    // of this process could ever reach the phone.
+    logLine(kLogSummary, "%s : InitializeConnection() : the link was lost, connecting again", Side());
+    ForgetAttachments();
+  }
   syncAborted_ = false;
+  linkLost_ = false;
   const int opened = link_->Open();
   if (opened != kLinkSuccess) {
     link_->Close();

@@ -59,6 +59,8 @@ class CPLPBase {
   AttachRow* Row(std::uint8_t objectClass);
   AttachRow* RowBySession(std::uint8_t sessionId);
   bool AnyAttached() const;
+  // Every class detached and every record session forgotten, as after a link that is gone.
+  void ForgetAttachments();
 
   apdu::LinkPort* link_ = nullptr;
   apdu::CApdu request_;
@@ -75,6 +77,7 @@ class CPLPBase {
   bool isClient_ = true;
   HANDLE m_hEvent = nullptr;
   bool syncAborted_ = false;
+  bool linkLost_ = false;  // a wait ended in DisconnectInd since the link came up
   SessionTimings timings_;
   std::uint32_t lastPacket_ = 0;
 };

@@ -22,6 +22,7 @@ class PlpLinkPort final : public apdu::LinkPort {
     return api_.PLP_ReceivePacket(buffer, length, packet);
   }
   void ResetLinkState() override { api_.SetLinkState(PLPState::None); }
+  bool IsConnected() override { return api_.GetLinkState() == PLPState::Connected; }
 
   std::int32_t TakeNotification() override { return api_.Notifications().GetClear(); }
   int NotificationCount() override { return api_.Notifications().Count(); }
