@@ -31,7 +31,7 @@ std::optional<std::string> classesString(const std::string& key, const char* nam
 }
 
 std::string useEmulatedPhone() {
-  const std::string store = (testDir() / "phone.json").string();
+  std::string store = (testDir() / "phone.json").string();
   RegHKCU_SetStringValue(kConnectionKey, "Port", "Emulator - Direct");
   RegHKCU_SetStringValue(kConnectionKey, "PhoneStore", store.c_str());
   return store;
