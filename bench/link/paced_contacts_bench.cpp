@@ -41,37 +41,6 @@ F* bind(HMODULE library, const char* name) {
   return reinterpret_cast<F*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-// Every field of the contact table, with values of a size that a filled-in address book has.
-std::map<std::uint8_t, phone::FieldValue> fullContact(int n) {
-  const auto text = [](const std::string& s) {
-    phone::FieldValue v;
-    v.kind = phone::FieldValue::kText;
-    v.data = s;
-    return v;
-  };
-  const std::string number = std::to_string(1000 + n);
-  std::map<std::uint8_t, phone::FieldValue> fields;
-  for (const auto& row : ContactFieldTable) {
-    if (row.index < 0) continue;
-    const auto id = static_cast<std::uint8_t>(row.fieldId);
-    switch (row.dataType) {
-      case kFieldText:
-        fields[id] = text(std::string(row.name[0] ? row.name : "Category") + " of contact " + number);
-        break;
-      case kFieldPhoneNumber:
-        fields[id] = text("+44 20 7946 " + number);
-        break;
-      case kFieldBoolean:
-        fields[id] = phone::FieldValue{phone::FieldValue::kBoolean, std::nullopt, 1, {}};
-        break;
-      default:
-        break;
-    }
-  }
-  fields[5] = phone::FieldValue{phone::FieldValue::kByte, std::nullopt, 1, {}};  // the category
-  return fields;
-}
-
 void seed(const std::filesystem::path& store) {
   phone::PhoneModel model(store);
   model.setIds(kDbId, 42);
@@ -79,7 +48,7 @@ void seed(const std::filesystem::path& store) {
   std::uint8_t session = 0;
   model.openSession(phone::kContacts, true, false, &session);
   for (int n = 0; n < kContacts; ++n) {
-    for (const auto& [id, value] : fullContact(n)) model.putField(session, std::nullopt, id, value);
+    for (const auto& [id, value] : bench::fullContact(n)) model.putField(session, std::nullopt, id, value);
     std::uint32_t record = 0;
     bool compact = false;
     model.commit(session, &record, &compact);

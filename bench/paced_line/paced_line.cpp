@@ -7,12 +7,44 @@
 #include <fstream>
 
 #include "contracts/kx9utils.h"
+#include "phone/fields/field_tables.h"
 
 #ifndef TESS_HOST_BIN
 #error "TESS_HOST_BIN names the host build's program folder"
 #endif
 
 namespace tess::bench {
+
+std::map<std::uint8_t, phone::FieldValue> fullContact(int n) {
+  const auto text = [](const std::string& s) {
+    phone::FieldValue v;
+    v.kind = phone::FieldValue::kText;
+    v.data = s;
+    return v;
+  };
+  const std::string number = std::to_string(1000 + n);
+  std::map<std::uint8_t, phone::FieldValue> fields;
+  for (const auto& row : ContactFieldTable) {
+    if (row.index < 0) continue;
+    const auto id = static_cast<std::uint8_t>(row.fieldId);
+    switch (row.dataType) {
+      case kFieldText:
+        fields[id] = text(std::string(row.name[0] ? row.name : "Category") + " of contact " + number);
+        break;
+      case kFieldPhoneNumber:
+        fields[id] = text("+44 20 7946 " + number);
+        break;
+      case kFieldBoolean:
+        fields[id] = phone::FieldValue{phone::FieldValue::kBoolean, std::nullopt, 1, {}};
+        break;
+      default:
+        break;
+    }
+  }
+  fields[5] = phone::FieldValue{phone::FieldValue::kByte, std::nullopt, 1, {}};  // the category
+  return fields;
+}
+
 namespace {
 
 constexpr char kShimVariable[] = "LD_PRELOAD";

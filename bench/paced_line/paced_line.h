@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "phone_model.h"
 #include "serial_phone.h"
 
 namespace tess::bench {
@@ -23,6 +25,10 @@ struct PhoneLimits {
   long lifetimeMs = 0;
   long idleExitMs = 0;
 };
+
+// Every field of the phone's contact table, with values of a size that a filled-in address
+// book has: the record the benchmarks read and synchronise.
+std::map<std::uint8_t, phone::FieldValue> fullContact(int n);
 
 // Starts the phone on the paced line over `store` and makes it the connection's "Port". It
 // appends each connection's byte counts to `stats` when the line is closed. Null, with the reason

@@ -44,28 +44,6 @@ constexpr DWORD kRunLimitMs = 45 * 60 * 1000;
 
 std::FILE* g_out = stdout;
 
-// Every field of the phone's contact table, with values of a size that a filled-in address book
-// has.
-std::map<std::uint8_t, phone::FieldValue> fullContact(int n) {
-  const auto text = [](const std::string& s) {
-    phone::FieldValue v;
-    v.kind = phone::FieldValue::kText;
-    v.data = s;
-    return v;
-  };
-  const std::string number = std::to_string(1000 + n);
-  std::map<std::uint8_t, phone::FieldValue> fields;
-  for (const auto& row : ContactFieldTable) {
-    if (row.index < 0) continue;
-    const auto id = static_cast<std::uint8_t>(row.fieldId);
-    if (row.dataType == kFieldText)
-      fields[id] = text(std::string(row.name[0] ? row.name : "Category") + " of contact " + number);
-    else if (row.dataType == kFieldPhoneNumber)
-      fields[id] = text("+44 20 7946 " + number);
-  }
-  return fields;
-}
-
 class PacedSync : public EngineRun {
  public:
   PacedSync() { organizer = true; }
@@ -137,7 +115,7 @@ TEST_F(PacedSync, HundredFullContacts) {
     phone::PhoneModel model(phoneStore_);
     model.setMemorySize(kPhoneMemory);
   }
-  for (int n = 0; n < kContacts; ++n) phoneAdd(phone::kContacts, fullContact(n));
+  for (int n = 0; n < kContacts; ++n) phoneAdd(phone::kContacts, bench::fullContact(n));
   ASSERT_EQ(phoneCount(), static_cast<std::size_t>(kContacts));
   startPhone();
   if (HasFatalFailure()) return;
