@@ -100,4 +100,34 @@ TEST(OverTheSerialPort, APulledCableEndsTheWaitForAnAnswerAtOnce) {
   EXPECT_LT(spent, 30000u) << "the wait for the answer ran on after the break";
 }
 
+// The probe library's answer to its first call, or 0 when it did not load.
+DWORD WINAPI loadProbe(void*) {
+  const HMODULE probe = LoadLibraryA("thread_data_probe.dll");
+  const auto call = probe ? bind<int()>(probe, "ThreadDataProbe") : nullptr;
+  return call ? static_cast<DWORD>(call()) : 0;
+}
+
+// The engine loads its plug-in once the phone has answered. Under Wine a comm event wait ran on a
+// thread that ended without the loader's thread shutdown, which left the loader's list of
+// threads looping after a connection or two: the next library with thread-local data never
+// finished loading.
+TEST(OverTheSerialPort, ALibraryLoadsAfterConnections) {
+  linktest::SerialPhone phone(tess::test::testDir(), "{}");
+  ASSERT_TRUE(phone.ready()) << "the phone on the pseudo-terminal did not start";
+  constexpr SessionTimings kPatient{20000, 2000, 20, 40000, 1, 10000};
+  for (int connection = 1; connection <= 3; ++connection) {
+    SerialClient serial(phone.port(), kPatient);
+    ASSERT_EQ(serial.client().SyncOpenSession(5150), kLinkSuccess) << "connection " << connection;
+    EXPECT_EQ(serial.client().SyncCloseSession(0, 0), kLinkSuccess) << "connection " << connection;
+  }
+  // On a thread of its own, so that a load that spins fails the test instead of hanging it.
+  const HANDLE loader = CreateThread(nullptr, 0, loadProbe, nullptr, 0, nullptr);
+  ASSERT_NE(loader, nullptr);
+  ASSERT_EQ(WaitForSingleObject(loader, 30000), WAIT_OBJECT_0) << "the library did not finish loading";
+  DWORD calls = 0;
+  GetExitCodeThread(loader, &calls);
+  CloseHandle(loader);
+  EXPECT_EQ(calls, 1u);
+}
+
 }  // namespace

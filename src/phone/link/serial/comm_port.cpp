@@ -58,6 +58,15 @@ constexpr CommErrorText kCommErrorTexts[] = {
     {CE_TXFULL, "CE_TXFULL The output buffer was full when a character was to be transmitted"},
 };
 
+// Wine (8.0 here) waits for a comm event on a thread of its own that ends without the loader's
+// thread shutdown. The loader's list of threads is left looping, and the next library with
+// thread-local data that the process loads (the engine's plug-in, after the connection) spins
+// for ever. The read never waits for the event, so under Wine the wait is not issued.
+bool commEventWaitIsSafe() {
+  static const bool safe = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") == nullptr;
+  return safe;
+}
+
 std::string printable(std::span<const std::uint8_t> bytes) {
   std::string text(bytes.begin(), bytes.end());
   return text.substr(0, text.find('\0'));
@@ -321,7 +330,7 @@ int CCommApi::Comm_Read(std::span<std::uint8_t> buffer, int* length, bool raw) {
 
   // Character events are watched on a record of their own; the read below does not wait for
   // them, and a wait still pending from the last frame is left to run.
-  if (!commEventPending_ || HasOverlappedIoCompleted(&eventOverlapped_)) {
+  if (commEventWaitIsSafe() && (!commEventPending_ || HasOverlappedIoCompleted(&eventOverlapped_))) {
     DWORD mask = 0;
     if (GetCommMask(m_hDevice, &mask) && !(mask & EV_RXCHAR)) SetCommMask(m_hDevice, mask | EV_RXCHAR);
     ResetEvent(eventOverlapped_.hEvent);
