@@ -42,6 +42,14 @@ TEST(History, KeepsTheOccurrencesThatStandForARepeatingRecord) {
   EXPECT_EQ((*back)[2].occurrences, HistoryPair::kNone);
 }
 
+TEST(History, KeepsThePhonesStamp) {
+  std::uint32_t stamp = 1;
+  ASSERT_TRUE(historyFromJson(historyToJson({}, 4000000000u), &stamp));
+  EXPECT_EQ(stamp, 4000000000u);
+  ASSERT_TRUE(historyFromJson(R"({"version":1,"pairs":[]})", &stamp));
+  EXPECT_EQ(stamp, 0u) << "a history without a stamp has the phone read whole";
+}
+
 TEST(History, RefusesADamagedFile) {
   // A value with a character beyond the bytes 0-255.
   const char* notAByte =
@@ -51,6 +59,8 @@ TEST(History, RefusesADamagedFile) {
       const char* text :
       {"", "{", "[]", R"({"version":2,"pairs":[]})", R"({"version":1,"pairs":[{"pcId":"x"}]})",
        R"({"version":1,"pairs":[{"phoneId":"1","pcId":"2","phone":{"a":1},"pc":{}}]})", notAByte,
+       R"({"version":1,"phoneStamp":-5,"pairs":[]})", R"({"version":1,"phoneStamp":"5","pairs":[]})",
+       R"({"version":1,"phoneStamp":4294967296,"pairs":[]})",
        R"({"version":1,"pairs":[{"phoneId":"","pcId":"2","phone":{},"pc":{},"phoneOccurrences":[{"id":4}]}]})"})
     EXPECT_FALSE(historyFromJson(text)) << text;
 }

@@ -586,6 +586,7 @@ int EngineRun::run(std::vector<jxsync::Entry> entries) {
   for (auto& e : entries) {
     e.application = notes ? "Lotus Notes 5.0" : "Lotus Organizer 97";
     e.dataFile = notes ? (testDir() / "notes" / "names.nsf").string() : (testDir() / "pc.json").string();
+    if (!dataFile.empty()) e.dataFile = dataFile;
     std::copy(std::begin(range), std::end(range), e.range);
   }
   writeFile(data / "entries.json", jxsync::entriesToJson(entries));
@@ -660,7 +661,7 @@ std::uint32_t EngineRun::phoneAppointment(const std::string& subject, std::int32
 std::multiset<std::pair<std::int32_t, int>> EngineRun::phoneAppointments(const std::string& subject) {
   std::multiset<std::pair<std::int32_t, int>> out;
   phone::PhoneModel model(phoneStore_);
-  for (const auto& entry : model.section(phone::kAppointments).records) {
+  for (const auto& entry : liveRecords(model.section(phone::kAppointments))) {
     const auto& record = entry.second;
     const auto field = [&record](std::uint8_t f) {
       return record.fields.count(f) ? record.fields.at(f) : phone::FieldValue{};
@@ -676,18 +677,12 @@ std::multiset<std::pair<std::int32_t, int>> EngineRun::phoneAppointments(const s
 
 void EngineRun::phoneRemove(std::uint32_t id, int recordClass) {
   phone::PhoneModel model(phoneStore_);
-  model.openSync(kDbId);
-  std::uint8_t session = 0;
-  model.openSession(static_cast<phone::RecordClass>(recordClass), true, false, &session);
-  bool compact = false;
-  model.deleteRecord(session, id, &compact);
-  model.closeSession(session);
-  model.closeSync(std::nullopt);
+  ASSERT_EQ(model.deleteOnHandset(static_cast<phone::RecordClass>(recordClass), id), phone::kReplyOk);
 }
 
 std::size_t EngineRun::phoneCount() {
   phone::PhoneModel model(phoneStore_);
-  return model.section(phone::kContacts).records.size();
+  return liveRecords(model.section(phone::kContacts)).size();
 }
 
 }  // namespace tess::test

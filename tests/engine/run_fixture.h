@@ -70,6 +70,8 @@ class EngineRun : public ComTest {
   ::jxsync::ProgressCallbackFn progress = nullptr;
   // The date range words of every entry of the next runs.
   std::uint16_t range[3] = {0, 0, 0};
+  // The PC file of the next runs, when not the usual one (the double and Organizer only).
+  std::string dataFile;
 
   void SetUp() override;
   void TearDown() override;

@@ -42,7 +42,7 @@ class Scenarios : public EngineRun {
 
   std::uint32_t phoneIdOf(const std::string& last) {
     phone::PhoneModel model(phoneStore_);
-    for (const auto& [id, record] : model.section(phone::kContacts).records)
+    for (const auto& [id, record] : liveRecords(model.section(phone::kContacts)))
       if (record.fields.count(kLast) && record.fields.at(kLast).data == last) return id;
     return 0;
   }
@@ -51,7 +51,7 @@ class Scenarios : public EngineRun {
   std::multiset<std::string> onPhone(const std::string& last) {
     std::multiset<std::string> names;
     phone::PhoneModel model(phoneStore_);
-    for (const auto& [id, record] : model.section(phone::kContacts).records)
+    for (const auto& [id, record] : liveRecords(model.section(phone::kContacts)))
       if (record.fields.count(kLast) && record.fields.at(kLast).data == last)
         names.insert(record.fields.count(kFirst) ? record.fields.at(kFirst).data : "");
     return names;
@@ -73,7 +73,7 @@ class Scenarios : public EngineRun {
     std::string out;
     phone::PhoneModel model(phoneStore_);
     for (const auto section : {phone::kContacts, phone::kToDos, phone::kAppointments})
-      for (const auto& [id, record] : model.section(section).records) {
+      for (const auto& [id, record] : liveRecords(model.section(section))) {
         out += std::to_string(id) + ":";
         for (const auto& [field, value] : record.fields)
           out += " " + std::to_string(field) + "=" + value.data + "/" + std::to_string(value.number);
@@ -230,7 +230,7 @@ const Scenario kScenarios[] = {
      },
      [](Scenarios& s) {
        phone::PhoneModel model(s.phoneStore_);
-       EXPECT_EQ(model.section(phone::kContacts).records.at(s.phoneJones).fields.at(kNote).data,
+       EXPECT_EQ(liveRecords(model.section(phone::kContacts)).at(s.phoneJones).fields.at(kNote).data,
                  kLongNote.substr(0, kPhoneNoteLength));
        // A change on the phone afterwards leaves the PC's full note and its other fields alone.
        s.phoneChange(s.phoneJones, kFirst, "Robert");
@@ -412,6 +412,72 @@ TEST_F(Scenarios, HistoryAdvancesOnlyForAcceptedWrites) {
   EXPECT_EQ(onPhone("Smith"), Names{"Anne"});
 }
 
+// The phone takes the changes it lists as soon as they are read: a run that fails after that
+// leaves the next one to read every record, so none of them is missed.
+TEST_F(Scenarios, AChangeListedBeforeAFailureIsNotMissed) {
+  baseline();
+  phoneChange(smith, kFirst, "Anne");
+  double_->failReading(true);
+  EXPECT_NE(synchronise(), 0);
+  double_->failReading(false);
+  ASSERT_EQ(synchronise(), 0);
+  EXPECT_EQ(onPc("Smith"), Names{"Anne"});
+}
+
+// After a run in step the next reads only the records the phone lists as changed: a record
+// whose value changed without the phone marking it is not read again.
+TEST_F(Scenarios, AnUnmarkedRecordIsNotReadAgain) {
+  baseline();
+  phoneChange(smith, kFirst, "Anne");
+  ASSERT_EQ(synchronise(), 0);
+  ASSERT_EQ(onPc("Smith"), Names{"Anne"});
+  auto store = nlohmann::json::parse(readFile(phoneStore_));
+  bool edited = false;
+  for (auto& [name, section] : store.items()) {
+    if (!section.is_object() || !section.contains("records")) continue;
+    for (auto& record : section["records"]) {
+      if (record["id"] != smith) continue;
+      ASSERT_EQ(record["mark"], phone::kMarkSynced);
+      for (auto& field : record["fields"])
+        if (field["id"] == kFirst) {
+          field["text"] = "Annie";
+          edited = true;
+        }
+    }
+  }
+  ASSERT_TRUE(edited) << "the store's layout is not the one this test edits";
+  writeFile(phoneStore_, store.dump());
+  ASSERT_EQ(synchronise(), 0);
+  EXPECT_EQ(onPc("Smith"), Names{"Anne"}) << "the unmarked record was read";
+  phoneChange(smith, kLast, "Smyth");
+  ASSERT_EQ(synchronise(), 0);
+  EXPECT_EQ(onPc("Smyth"), Names{"Annie"}) << "a marked record is read whole";
+}
+
+// Two files synchronised with the phone's contacts: the phone keeps one set of change marks,
+// and each file still gets every change made on the phone since its own last run.
+TEST_F(Scenarios, TwoFilesOnTheSamePhoneEachGetItsChanges) {
+  baseline();
+  const std::string second = (testDir() / "second.json").string();
+  const auto secondFirstNames = [&](const std::string& last) {
+    Names names;
+    const auto file = nlohmann::json::parse(readFile(second));
+    for (const auto& r : file["records"])
+      if (r["fields"].value("Name", "") == last) names.insert(r["fields"].value("First", ""));
+    return names;
+  };
+  dataFile = second;
+  ASSERT_EQ(synchronise(), 0);
+  ASSERT_EQ(secondFirstNames("Smith"), Names{"Ann"});
+  phoneChange(smith, kFirst, "Anne");
+  dataFile.clear();
+  ASSERT_EQ(synchronise(), 0);
+  EXPECT_EQ(onPc("Smith"), Names{"Anne"});
+  dataFile = second;
+  ASSERT_EQ(synchronise(), 0);
+  EXPECT_EQ(secondFirstNames("Smith"), Names{"Anne"}) << "the second file missed the phone's change";
+}
+
 }  // namespace
 }  // namespace tess::test
 
@@ -447,7 +513,7 @@ class Sections : public EngineRun, public ::testing::WithParamInterface<PlugIn> 
   }
   std::string phoneText(phone::RecordClass cls, std::uint8_t field) {
     phone::PhoneModel model(phoneStore_);
-    const auto& records = model.section(cls).records;
+    const auto& records = liveRecords(model.section(cls));
     return records.empty() || !records.begin()->second.fields.count(field)
                ? std::string()
                : records.begin()->second.fields.at(field).data;
@@ -468,7 +534,7 @@ TEST_P(Sections, ToDosAndAppointmentsGoBothWaysOnce) {
   const std::string before = pc_->snapshot();
   ASSERT_EQ(synchronise(sections), 0);
   EXPECT_EQ(pc_->snapshot(), before) << "the second run wrote to the PC";
-  EXPECT_EQ(phone::PhoneModel(phoneStore_).section(phone::kToDos).records.size(), 1u);
+  EXPECT_EQ(liveRecords(phone::PhoneModel(phoneStore_).section(phone::kToDos)).size(), 1u);
 
   pc_->renameFirst(phone::kEngineToDos, "Call Anne");
   pc_->renameFirst(phone::kEngineAppointments, "Dentist at ten");
@@ -504,7 +570,7 @@ TEST_F(OrganizerSections, AppointmentsOutsideTheDateRangeStayWhereTheyAre) {
     return subjects;
   };
   const auto phoneCount = [&] {
-    return phone::PhoneModel(phoneStore_).section(phone::kAppointments).records.size();
+    return liveRecords(phone::PhoneModel(phoneStore_).section(phone::kAppointments)).size();
   };
   addOnPhone("Last month", -30);
   addOnPhone("Fortnight ago", -14);

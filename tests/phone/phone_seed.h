@@ -23,6 +23,15 @@ inline phone::FieldValue phoneNumber(phone::FieldValue::Kind kind, std::uint32_t
   return v;
 }
 
+// The records the phone's user sees: one deleted on the handset stays as a mark until a
+// synchronisation has taken the change.
+inline std::map<std::uint32_t, phone::Record> liveRecords(const phone::Section& section) {
+  std::map<std::uint32_t, phone::Record> live;
+  for (const auto& [id, record] : section.records)
+    if (record.mark != phone::kMarkDeleted) live.emplace(id, record);
+  return live;
+}
+
 // Adds one record and gives back its phone ID.
 inline std::uint32_t seedRecord(const std::string& store, std::uint32_t dbId, phone::RecordClass cls,
                                 const std::map<std::uint8_t, phone::FieldValue>& fields) {

@@ -35,6 +35,7 @@
 #include "ln_call_gate.h"
 #include "lncpp.h"
 #include "orgapi_standin.h"
+#include "phone/phone_seed.h"
 #include "phone_model.h"
 #include "support/test_env.h"
 
@@ -347,7 +348,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
   Sides sides() {
     Sides out;
     phone::PhoneModel model(phoneStore_);
-    for (const auto& [id, record] : model.section(phone::kContacts).records) {
+    for (const auto& [id, record] : liveRecords(model.section(phone::kContacts))) {
       std::string line;
       for (const auto& [field, value] : record.fields)
         line.append(std::to_string(field)).append("=").append(value.data).append(";");
@@ -386,7 +387,7 @@ class FaultRuns : public EngineRun, public ::testing::WithParamInterface<FaultCa
 
   std::uint32_t phoneIdOf(const std::string& last) {
     phone::PhoneModel model(phoneStore_);
-    for (const auto& [id, record] : model.section(phone::kContacts).records)
+    for (const auto& [id, record] : liveRecords(model.section(phone::kContacts)))
       if (record.fields.count(kLast) && record.fields.at(kLast).data == last) return id;
     ADD_FAILURE() << "no " << last << " on the phone";
     return 0;

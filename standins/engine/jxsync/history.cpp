@@ -1,5 +1,7 @@
 #include "history.h"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 namespace tess::jxsync {
@@ -80,9 +82,10 @@ bool occurrencesFromJson(const nlohmann::json& json, std::vector<Record>& out) {
 
 }  // namespace
 
-std::string historyToJson(const std::vector<HistoryPair>& pairs) {
+std::string historyToJson(const std::vector<HistoryPair>& pairs, std::uint32_t phoneStamp) {
   nlohmann::json json;
   json["version"] = kHistoryVersion;
+  if (phoneStamp != 0) json["phoneStamp"] = phoneStamp;
   json["pairs"] = nlohmann::json::array();
   for (const auto& p : pairs) {
     nlohmann::json pair = {{"phoneId", bytesToUtf8(p.phoneId)},
@@ -97,11 +100,18 @@ std::string historyToJson(const std::vector<HistoryPair>& pairs) {
   return json.dump(1);
 }
 
-std::optional<std::vector<HistoryPair>> historyFromJson(const std::string& text) {
+std::optional<std::vector<HistoryPair>> historyFromJson(const std::string& text, std::uint32_t* phoneStamp) {
   const auto json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_object() || json.value("version", 0) != kHistoryVersion || !json.contains("pairs") ||
       !json["pairs"].is_array())
     return std::nullopt;
+  std::uint32_t stamp = 0;
+  if (json.contains("phoneStamp")) {
+    const auto& value = json["phoneStamp"];
+    if (!value.is_number_unsigned() || value.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
+      return std::nullopt;
+    stamp = value.get<std::uint32_t>();
+  }
   std::vector<HistoryPair> pairs;
   for (const auto& p : json["pairs"]) {
     if (!p.is_object() || !p.contains("phoneId") || !p["phoneId"].is_string() || !p.contains("pcId") ||
@@ -122,6 +132,7 @@ std::optional<std::vector<HistoryPair>> historyFromJson(const std::string& text)
     }
     pairs.push_back(std::move(pair));
   }
+  if (phoneStamp) *phoneStamp = stamp;
   return pairs;
 }
 

@@ -4,7 +4,6 @@
 #include <wrl/client.h>
 
 #include <cstring>
-#include <ctime>
 
 #include "base/calendar.h"
 #include "contracts/kx9utils.h"
@@ -23,6 +22,8 @@ using standins::replaceAll;
 constexpr char kLineBreakMark = '\x1f';
 constexpr char kPhoneLineBreak[] = "\r\n";
 constexpr int kIdSize = 256;
+constexpr int kSyncSlow = 0;  // the connector's sync modes
+constexpr int kSyncFast = 1;
 
 // The connector's labels of each section and the phone's field names for them. Labels the
 // phone's field lists do not name are read and written as they are, so nothing of them is lost.
@@ -267,13 +268,16 @@ std::vector<std::string> PhoneSide::fieldNames(int recordType) {
   return names;
 }
 
-std::optional<std::vector<PhoneEntry>> PhoneSide::readAll(const std::function<bool()>& stop) {
+std::optional<PhoneReading> PhoneSide::read(std::uint32_t since, std::uint32_t fresh,
+                                            const std::function<bool()>& stop) {
   Connection c(recordType_);
   if (!c.open()) return std::nullopt;
   long count = 0;
-  int mode = 0;
-  if (c->BeginExport(&count, &mode, 0) != S_OK) return std::nullopt;
-  std::vector<PhoneEntry> entries;
+  int mode = kSyncSlow;
+  if (c->BeginExport(&count, &mode, static_cast<long>(since)) != S_OK) return std::nullopt;
+  PhoneReading reading;
+  reading.changesOnly = since != 0 && mode == kSyncFast;
+  std::vector<PhoneEntry>& entries = reading.entries;
   for (;;) {
     if (stop()) {
       c->EndExport(-1);
@@ -306,10 +310,18 @@ std::optional<std::vector<PhoneEntry>> PhoneSide::readAll(const std::function<bo
       addDerivedFields(entry.fields);
       addAppointmentAlarm(entry.fields, raw);
     }
-    if (status != phone::JXSDK_DELETED) entries.push_back(std::move(entry));
+    if (status == phone::JXSDK_DELETED)
+      reading.deleted.insert(entry.id);
+    else
+      entries.push_back(std::move(entry));
   }
   c->EndExport(0);
-  return entries;
+  // An import with nothing to write ends the phone's synchronisation: the records read are
+  // marked as taken and the phone keeps the stamp.
+  const std::uint32_t stamp = reading.changesOnly ? since : fresh;
+  long ended = static_cast<long>(stamp);
+  if (stamp != 0 && c->BeginImport() == S_OK && c->EndImport(0, &ended) == S_OK) reading.stamp = stamp;
+  return reading;
 }
 
 namespace {
@@ -366,7 +378,8 @@ PhoneChangeResult writeOccurrences(Connection& c, int recordType, const PhoneCha
 
 }  // namespace
 
-std::optional<std::vector<PhoneChangeResult>> PhoneSide::apply(const std::vector<PhoneChange>& changes) {
+std::optional<std::vector<PhoneChangeResult>> PhoneSide::apply(const std::vector<PhoneChange>& changes,
+                                                               std::uint32_t stamp) {
   Connection c(recordType_);
   if (!c.open()) return std::nullopt;
   if (c->BeginImport() != S_OK) return std::nullopt;
@@ -382,8 +395,8 @@ std::optional<std::vector<PhoneChangeResult>> PhoneSide::apply(const std::vector
                                     change.rule, change.ruleChanged));
     }
   }
-  long stamp = static_cast<long>(std::time(nullptr));
-  if (c->EndImport(0, &stamp) != S_OK) return std::nullopt;
+  long ended = static_cast<long>(stamp);
+  if (c->EndImport(0, &ended) != S_OK) return std::nullopt;
   return results;
 }
 

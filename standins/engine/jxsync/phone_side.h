@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,18 @@ struct PhoneChangeResult {
   std::vector<std::string> occurrenceIds;
 };
 
+// One read of a section.
+struct PhoneReading {
+  std::vector<PhoneEntry> entries;
+  // The phone listed only what changed since the stamp it was given: a record it did not list
+  // is as it was then, and `deleted` holds the records it listed as deleted.
+  bool changesOnly = false;
+  std::set<std::string> deleted;
+  // The stamp under which the phone now counts its changes, the records listed being taken;
+  // 0 when the phone was not told.
+  std::uint32_t stamp = 0;
+};
+
 class PhoneSide {
  public:
   explicit PhoneSide(int recordType) : recordType_(recordType) {}
@@ -46,11 +60,17 @@ class PhoneSide {
   // The connection check that stores the phone's identifiers; false when the phone did not answer.
   static bool logIn();
 
-  // Every record of the section, or nothing when the phone could not be read or `stop`
-  // answered true; it is asked before each record.
-  std::optional<std::vector<PhoneEntry>> readAll(const std::function<bool()>& stop);
+  // The records changed since `since` when the phone still counts its changes from that stamp,
+  // else every record of the section. Nothing when the phone could not be read or `stop`
+  // answered true; it is asked before each record. The phone is then told that the records
+  // listed are taken: under `since` when it listed only changes, else under `fresh` (0: it is
+  // not told).
+  std::optional<PhoneReading> read(std::uint32_t since, std::uint32_t fresh,
+                                   const std::function<bool()>& stop);
   // The changes in order; each one's outcome. The section stays as it was for a change not done.
-  std::optional<std::vector<PhoneChangeResult>> apply(const std::vector<PhoneChange>& changes);
+  // The phone counts its changes from `stamp` afterwards.
+  std::optional<std::vector<PhoneChangeResult>> apply(const std::vector<PhoneChange>& changes,
+                                                      std::uint32_t stamp);
 
   // The phone's field names of the section (those tables.vrb lists for it).
   static std::vector<std::string> fieldNames(int recordType);

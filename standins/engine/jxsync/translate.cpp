@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <type_traits>
+
+#include <nlohmann/json.hpp>
 
 #include "base/bounded_text.h"
 #include "base/calendar.h"
@@ -79,12 +82,14 @@ std::filesystem::path historyPath(const RunContext& run, const Application& app,
          formatString("history-%s-%d-%08x.json", app.shortName, entry.sectionType, hash);
 }
 
-std::vector<HistoryPair> loadHistory(const std::filesystem::path& path, SessionLog& log) {
+std::vector<HistoryPair> loadHistory(const std::filesystem::path& path, SessionLog& log,
+                                     std::uint32_t* phoneStamp) {
+  *phoneStamp = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
-  if (auto pairs = historyFromJson(text)) return *pairs;
+  if (auto pairs = historyFromJson(text, phoneStamp)) return *pairs;
   // Kept aside, not written over: without history equal records are still paired, not doubled.
   std::error_code ignored;
   std::filesystem::rename(path, path.string() + ".damaged", ignored);
@@ -92,8 +97,35 @@ std::vector<HistoryPair> loadHistory(const std::filesystem::path& path, SessionL
   return {};
 }
 
-bool saveHistory(const std::filesystem::path& path, const std::vector<HistoryPair>& pairs) {
-  return !replaceFileWhole(path, historyToJson(pairs));
+bool saveHistory(const std::filesystem::path& path, const std::vector<HistoryPair>& pairs,
+                 std::uint32_t phoneStamp) {
+  return !replaceFileWhole(path, historyToJson(pairs, phoneStamp));
+}
+
+// The phone keeps one set of change marks per section, and a run that reads only what changed
+// takes them. They tell an entry what changed since its own last run only while no other entry
+// has taken them since: this file names, for each section, the history of the entry that took
+// them last.
+std::filesystem::path marksPath(const RunContext& run) {
+  return std::filesystem::path(run.settings.dataFolder) / "phone-marks.json";
+}
+
+nlohmann::json loadMarks(const RunContext& run) {
+  std::ifstream in(marksPath(run), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  return json.is_object() ? json : nlohmann::json::object();
+}
+
+// Whether this entry took the section's marks last; the entry takes them now. False when that
+// could not be recorded.
+bool takeMarks(const RunContext& run, int sectionType, const std::string& owner, bool* tookLast) {
+  auto marks = loadMarks(run);
+  const std::string key = std::to_string(sectionType);
+  *tookLast = marks.contains(key) && marks[key].is_string() && marks[key].get<std::string>() == owner;
+  if (*tookLast) return true;
+  marks[key] = owner;
+  return !replaceFileWhole(marksPath(run), marks.dump(1));
 }
 
 // Letters and digits only: what survives the phone's cleansing of a value.
@@ -171,18 +203,23 @@ class Section {
     if (const JXStatus opened = pc_->open(); opened != kJxOk)
       return fail(opened == kJxInterfaceNotLoaded ? kErrorPlugIn : opened, "the translator did not start");
 
+    const auto historyFile = historyPath(run_, app_, entry_);
+    std::uint32_t lastStamp = 0;
+    auto history = loadHistory(historyFile, log_, &lastStamp);
+    chooseStamps(historyFile, history, lastStamp);
+
     // An import replaces the phone's section: the connector's first session of the run finds
     // the front end's import flag and has the phone erase the section, so the read finds it
     // empty. The flag is then cleared, so that the writes and the read-back that follow leave
     // what the import put there.
     std::vector<PhoneEntry> phone;
     std::optional<PcReading> pc;
-    const int read = readBoth(&phone, &pc);
+    const int read = readBoth(&phone, &pc, history);
     if (entry_.mode == kModeImport) clearImportFlag();
     if (read != 0) return read;
+    const std::vector<PhoneRecord> firstReading = pc->phone;
 
-    const auto historyFile = historyPath(run_, app_, entry_);
-    auto judged = judgedPairs(loadHistory(historyFile, log_), *pc);
+    auto judged = judgedPairs(std::move(history), *pc);
     if (entry_.mode != kModeImport) gatherOccurrences(judged, *pc);
     SectionInput input{pc->phone,
                        pc->pc,
@@ -213,10 +250,13 @@ class Section {
 
     // The history holds what the sides hold now, read back after any write.
     if (!plan->empty()) {
-      if (const int reread = readBoth(&phone, &pc); reread != 0)
+      if (const int reread = readBoth(&phone, &pc, firstReading); reread != 0)
         return phoneResult ? phoneResult : (pcResult ? pcResult : reread);
     }
-    if (!saveHistory(historyFile, nextHistory(next, *pc))) log_.line("The history could not be written.");
+    // Only a run that left both sides in step lets the next one read just the phone's changes.
+    const std::uint32_t keptStamp = phoneResult == 0 && pcResult == 0 && stampHeld_ ? phoneStamp_ : 0;
+    if (!saveHistory(historyFile, nextHistory(next, *pc), keptStamp))
+      log_.line("The history could not be written.");
     log_.line(formatString("%s: %zu written to the phone, %zu written to %s, %zu in step.",
                            sectionName(entry_.sectionType), plan->phone.size(), plan->pc.size(), app_.name,
                            plan->kept.size()));
@@ -245,8 +285,12 @@ class Section {
   }
 
   // Records outside the date range are neither handed over nor judged.
+  // The phone has taken the records it listed: one that is not judged now (it lies outside the
+  // range) would not be listed again, so the next run reads every record.
   void dropOutOfRange(std::vector<PhoneEntry>* phone) {
     outsidePhone_.clear();
+    listedPhone_.clear();
+    for (const auto& e : *phone) listedPhone_.insert(e.id);
     if (!firstDay_ && !lastDay_) return;
     std::vector<PhoneEntry> inside;
     for (auto& e : *phone)
@@ -254,6 +298,7 @@ class Section {
         inside.push_back(std::move(e));
       else
         outsidePhone_.insert(e.id);
+    if (!outsidePhone_.empty()) stampHeld_ = false;
     *phone = std::move(inside);
   }
   void dropOutOfRange(PcReading* pc) {
@@ -285,6 +330,8 @@ class Section {
       }
     }
     if (phoneIds.empty()) return judged;
+    for (const auto& id : phoneIds)
+      if (listedPhone_.count(id)) stampHeld_ = false;
     std::erase_if(pc.phone, [&](const PhoneRecord& r) { return phoneIds.count(r.id) != 0; });
     std::erase_if(pc.pc, [&](const PcRecord& r) { return pcIds.count(r.id) != 0; });
     return judged;
@@ -425,17 +472,23 @@ class Section {
     return code;
   }
 
-  int readBoth(std::vector<PhoneEntry>* phone, std::optional<PcReading>* pc) {
+  // `known`: what the phone held when it was last read whole or completed, standing in for the
+  // records that a read of the phone's changes does not list.
+  template <typename Known>
+  int readBoth(std::vector<PhoneEntry>* phone, std::optional<PcReading>* pc, const Known& known) {
     progress(kProgressPhase, kPhaseReadPhone);
     progress(kProgressStatusText, 0);
     // The poll lets the front end pass on the user's Cancel between the phone's records.
-    auto read = PhoneSide(entry_.sectionType).readAll([this] {
+    auto read = PhoneSide(entry_.sectionType).read(since_, fresh_, [this] {
       progress(kProgressPoll, 0);
       return cancelled();
     });
     if (cancelled()) return fail(kJxCancelled, "cancelled");
     if (!read) return fail(kErrorPhoneRead, "the phone could not be read");
-    *phone = std::move(*read);
+    phoneStamp_ = read->stamp;
+    if (read->stamp == 0) stampHeld_ = false;
+    since_ = read->stamp;  // the read-back after the writes takes only what they changed
+    *phone = std::move(read->entries);
     dropOutOfRange(phone);
     progress(kProgressPhase, kPhaseReadApplication);
     progress(kProgressStatusText, 0);
@@ -444,8 +497,58 @@ class Section {
     if (!*pc)
       return fail(status == kJxCancelled ? kJxCancelled : kErrorApplication,
                   formatString("%s could not be read (%d)", app_.name, status));
+    if (read->changesOnly) completeListing(**pc, *phone, read->deleted, known);
     dropOutOfRange(&**pc);
     return 0;
+  }
+
+  // A stamp of the phone's, and which entry took its marks last, say whether this run may read
+  // only what changed. The stamp in the history is given up before the phone is read, so that a
+  // run that ends early leaves the next one to read every record.
+  void chooseStamps(const std::filesystem::path& historyFile, const std::vector<HistoryPair>& history,
+                    std::uint32_t lastStamp) {
+    fresh_ = run_.freshStamp == lastStamp ? lastStamp + 1 : run_.freshStamp;
+    bool tookLast = false;
+    if (!takeMarks(run_, entry_.sectionType, historyFile.filename().string(), &tookLast)) {
+      log_.line("The phone's change marks could not be claimed; every record is read.");
+      fresh_ = 0;
+      tookLast = false;
+    }
+    since_ = tookLast && entry_.mode != kModeImport ? lastStamp : 0;
+    if (lastStamp != 0 && !saveHistory(historyFile, history, 0)) since_ = fresh_ = 0;
+  }
+
+  // The records a read of changes did not list are as they were: each one is taken from what
+  // the phone last held, unless it was listed as deleted or now lies outside the date range.
+  static void addUnlisted(std::vector<PhoneRecord>& to, const PhoneRecord& record,
+                          const std::set<std::string>& listed) {
+    if (!record.id.empty() && !listed.count(record.id)) to.push_back(record);
+  }
+  void completeListing(PcReading& reading, const std::vector<PhoneEntry>& entries,
+                       const std::set<std::string>& deleted, const std::vector<HistoryPair>& history) {
+    std::vector<PhoneRecord> before;
+    for (const auto& pair : history) {
+      if (pair.occurrences == HistoryPair::kOnPhone)
+        before.insert(before.end(), pair.phoneOccurrences.begin(), pair.phoneOccurrences.end());
+      else
+        before.push_back({pair.phoneId, pair.phone});
+    }
+    completeListing(reading, entries, deleted, before);
+  }
+  void completeListing(PcReading& reading, const std::vector<PhoneEntry>& entries,
+                       const std::set<std::string>& deleted, const std::vector<PhoneRecord>& before) {
+    std::set<std::string> listed = deleted;
+    for (const auto& e : entries) listed.insert(e.id);
+    std::vector<PhoneRecord> unlisted;
+    for (const auto& record : before) addUnlisted(unlisted, record, listed);
+    for (auto& record : unlisted) {
+      if (!pcDateField_.empty() && !inRange(record.fields, pcDateField_)) {
+        outsidePhone_.insert(record.id);
+        continue;
+      }
+      listed.insert(record.id);
+      reading.phone.push_back(std::move(record));
+    }
   }
 
   // A PC record's values in the phone's field names: the map's partners, value for value.
@@ -515,7 +618,8 @@ class Section {
     }
     progress(kProgressWriteRange, static_cast<int>(plan.phone.size()));
     if (changes.empty()) return 0;
-    const auto results = PhoneSide(entry_.sectionType).apply(changes);
+    const auto results = PhoneSide(entry_.sectionType).apply(changes, phoneStamp_ ? phoneStamp_ : fresh_);
+    if (!phoneStamp_) stampHeld_ = false;
     int failed = 0;
     for (std::size_t i = 0; i < plan.phone.size(); ++i) {
       const auto& w = plan.phone[i];
@@ -612,6 +716,12 @@ class Section {
   // The pairs of repeating records and their occurrences, by the id that stands for these.
   std::map<std::string, HistoryPair> occurrences_;
   std::vector<std::string> consumedPc_;  // the PC's occurrences that stand in for a record
+  // The phone's stamps: the one its changes are read from (0: read every record), the one a
+  // section read whole is taken under, and the one the phone now holds. `stampHeld_` turns false
+  // when the phone may hold another.
+  std::uint32_t since_ = 0, fresh_ = 0, phoneStamp_ = 0;
+  bool stampHeld_ = true;
+  std::set<std::string> listedPhone_;  // the records the last read listed
 };
 
 }  // namespace
@@ -619,6 +729,7 @@ class Section {
 int translate(RunContext& run, const std::vector<Entry>& entries) {
   SessionLog log(run.settings.sessionLog);
   log.line("-------- Synchronization started --------");
+  run.freshStamp = static_cast<std::uint32_t>(std::max<std::time_t>(1, std::time(nullptr)));
   int result = 0;
   int active = 0;
   for (const auto& entry : entries) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct RunContext {
   RunSettings settings;
   std::string tablesFolder;  // where tables.vrb lies
   JXProgressCallback frontEnd = nullptr;
+  // The stamp under which a section read whole has the phone count its changes from then on:
+  // one for the whole run, set when it starts.
+  std::uint32_t freshStamp = 0;
 };
 
 // 0, or the first failure; every section is tried unless the run was cancelled.

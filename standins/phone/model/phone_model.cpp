@@ -214,6 +214,14 @@ PhoneReply PhoneModel::deleteRecord(std::uint8_t sessionId, std::uint32_t record
   return kReplyOk;
 }
 
+PhoneReply PhoneModel::deleteOnHandset(RecordClass cls, std::uint32_t recordId) {
+  auto& records = mutableSection(cls).records;
+  const auto it = records.find(recordId);
+  if (it == records.end() || it->second.mark == kMarkDeleted) return kReplyFailed;
+  it->second.mark = kMarkDeleted;
+  return save() ? kReplyOk : kReplyFailed;
+}
+
 PhoneReply PhoneModel::setSynced(std::uint8_t sessionId, std::uint32_t recordId) {
   const auto cls = classOfSession(sessionId);
   if (!cls) return kReplyFailed;

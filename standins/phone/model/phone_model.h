@@ -122,6 +122,9 @@ class PhoneModel {
   PhoneReply cancel(std::uint8_t sessionId);
   PhoneReply deleteRecord(std::uint8_t sessionId, std::uint32_t recordId, bool* compactionRequired);
   PhoneReply setSynced(std::uint8_t sessionId, std::uint32_t recordId);
+  // A delete made on the handset: the record is gone for the phone's user and stays listed as
+  // deleted until a synchronisation has taken the change.
+  PhoneReply deleteOnHandset(RecordClass cls, std::uint32_t recordId);
   PhoneReply compact(std::uint8_t sessionId);
   MemoryInfo memory() const;
 
