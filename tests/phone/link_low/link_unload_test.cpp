@@ -15,6 +15,16 @@ F* bind(HMODULE library, const char* name) {
   return reinterpret_cast<F*>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
 
+// The process's open handles (Wine's GetProcessHandleCount gives 0): each handle value asked.
+int openHandles() {
+  int count = 0;
+  for (ULONG_PTR value = 4; value < (1 << 16); value += 4) {
+    DWORD flags = 0;
+    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+  }
+  return count;
+}
+
 class LinkoraUnload : public testing::Test {
  protected:
   void SetUp() override {
@@ -37,6 +47,26 @@ TEST_F(LinkoraUnload, GoesOnceTheLinkIsClosed) {
   FreeLibrary(library);
   for (int i = 0; i < 100 && GetModuleHandleA("Linkora.dll"); ++i) Sleep(10);
   EXPECT_EQ(GetModuleHandleA("Linkora.dll"), nullptr) << "no thread still holds the library";
+}
+
+// The data server loads the library for each connection: a connection and an unload, again and
+// again, leave no handle behind (the thread runtime kept a record of the loading thread, with a
+// handle and an event, for each load whose code used a guarded local static).
+TEST_F(LinkoraUnload, LeavesNoHandleBehind) {
+  const auto connectAndUnload = [this] {
+    ASSERT_EQ(openSync(1), 0);
+    ASSERT_EQ(closeSync(0, 0), 0);
+    FreeLibrary(library);
+    for (int i = 0; i < 100 && GetModuleHandleA("Linkora.dll"); ++i) Sleep(10);
+    ASSERT_EQ(GetModuleHandleA("Linkora.dll"), nullptr);
+  };
+  connectAndUnload();
+  const int after = openHandles();
+  for (int round = 0; round < 4; ++round) {
+    SetUp();
+    connectAndUnload();
+  }
+  EXPECT_EQ(openHandles(), after);
 }
 
 TEST_F(LinkoraUnload, WithTheLinkUpNeitherHangsNorCrashes) {

@@ -12,9 +12,21 @@
 namespace linktest {
 namespace {
 
-// A COM port number of this process's own, so that tests can run side by side; com1 is the
-// machine's console and is never used.
-int portNumber() { return 10 + static_cast<int>((GetCurrentProcessId() / 4) % 240); }
+constexpr int kFirstPort = 10;  // com1 is the machine's console and is never used
+constexpr int kPorts = 240;
+
+// A COM port number of this process's own, so that tests can run side by side: one taken from
+// the process id, or after it the first whose link is not there (another process's phone, or a
+// link left behind that still leads to a terminal).
+int portNumber(const std::string& dosDevices) {
+  const int own = static_cast<int>((GetCurrentProcessId() / 4) % kPorts);
+  for (int i = 0; i < kPorts; ++i) {
+    const int number = kFirstPort + (own + i) % kPorts;
+    const std::string link = dosDevices + "\\com" + std::to_string(number);
+    if (GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES) return number;
+  }
+  return kFirstPort + own;
+}
 
 std::string environment(const char* name) {
   char value[MAX_PATH] = {};
@@ -46,7 +58,7 @@ SerialPhone::SerialPhone(const std::filesystem::path& folder, const std::string&
                          const SerialPhoneOptions& options) {
   const std::string prefix = environment("WINEPREFIX");
   if (prefix.empty()) return;
-  const int number = portNumber();
+  const int number = portNumber(windowsPathOf(prefix + "/dosdevices"));
   port_ = "\\\\.\\COM" + std::to_string(number);
   const std::string link = prefix + "/dosdevices/com" + std::to_string(number);
 

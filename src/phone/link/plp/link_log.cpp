@@ -12,9 +12,16 @@ namespace plp {
 LogSinks defaultLogSinks();
 
 namespace {
+// Taken on first use, without a guarded local static: the thread runtime would keep a record of
+// the first calling thread, with a handle and an event, after each unload of the library.
+LogSinks g_sinks;
+bool g_sinksTaken = false;
 LogSinks& sinks() {
-  static LogSinks current = defaultLogSinks();
-  return current;
+  if (!g_sinksTaken) {
+    g_sinks = defaultLogSinks();
+    g_sinksTaken = true;
+  }
+  return g_sinks;
 }
 }  // namespace
 

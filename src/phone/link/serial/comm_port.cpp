@@ -61,11 +61,12 @@ constexpr CommErrorText kCommErrorTexts[] = {
 // Wine (8.0 here) waits for a comm event on a thread of its own that ends without the loader's
 // thread shutdown. The loader's list of threads is left looping, and the next library with
 // thread-local data that the process loads (the engine's plug-in, after the connection) spins
-// for ever. The read never waits for the event, so under Wine the wait is not issued.
-bool commEventWaitIsSafe() {
-  static const bool safe = GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") == nullptr;
-  return safe;
-}
+// for ever. The read never waits for the event, so under Wine the wait is not issued. Taken when
+// the library loads: a guarded local static would leave a thread handle and an event behind at
+// each unload.
+const bool g_commEventWaitIsSafe =
+    GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") == nullptr;
+bool commEventWaitIsSafe() { return g_commEventWaitIsSafe; }
 
 std::string printable(std::span<const std::uint8_t> bytes) {
   std::string text(bytes.begin(), bytes.end());
