@@ -420,9 +420,12 @@ void C_LotusNotes_Xlate::ResetRuleValues() { startDay_ = startTime_ = endDay_ = 
 
 namespace tess::notes {
 
+namespace {
+bool g_localeSet = false;  // once for each load of the plug-in (a guarded static would leak)
+}  // namespace
+
 CJXXlate* CreateNotesTranslator(CJXXSdkData* owner) {
-  static const bool localeSet = std::setlocale(LC_ALL, ".ACP") != nullptr;
-  (void)localeSet;
+  if (!g_localeSet) g_localeSet = std::setlocale(LC_ALL, ".ACP") != nullptr;
   try {
     return std::make_unique<C_LotusNotes_Xlate>(owner).release();
   } catch (const std::bad_alloc&) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/lazy.h"
 #include "base/replace_file.h"
 #include "contracts/jx_context.h"
 #include "store_exchange.h"
@@ -70,8 +71,11 @@ struct Store {
   std::int32_t phase = 0;
 };
 
+tess::Lazy<Store> g_store;
+const std::string kEmptyValue;
+
 Store& store() {
-  static Store s;
+  Store& s = g_store.get();
   if (!s.loaded && !s.engine) {
     s.loaded = true;
     std::ifstream in(kStoreFile);
@@ -202,8 +206,7 @@ const std::string* currentValue(const char* name) {
   const auto& record = s.records[static_cast<std::size_t>(s.cursor)];
   const auto found = record.find(name);
   // Every record of the engine's set holds every field; one it was given no value for is empty.
-  static const std::string empty;
-  if (found == record.end()) return s.engine ? &empty : nullptr;
+  if (found == record.end()) return s.engine ? &kEmptyValue : nullptr;
   return &found->second;
 }
 

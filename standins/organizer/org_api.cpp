@@ -18,6 +18,7 @@
 
 #include "base/bounded_text.h"
 #include "base/handles.h"
+#include "base/lazy.h"
 #include "contracts/organizer_resources.h"
 #include "org_store.h"
 #include "orgapi_standin.h"
@@ -72,10 +73,9 @@ struct State {
   Injection injection;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+tess::Lazy<State> g_state;
+
+State& state() { return g_state.get(); }
 
 // Runs one API call: counts it, fails it when a test asked for that, and turns anything
 // thrown into the call's failure value.

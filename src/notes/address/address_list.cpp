@@ -63,7 +63,7 @@ std::string ConvertAddressList(const CodePage& page, std::string_view notesList,
   try {
     const PackedString list = Pack(page, notesList);
     const PackedString separator = Pack(page, kNotesListSeparator);
-    static const std::string kComma[] = {","};
+    const std::string kComma[] = {","};
     CRecipList recipients;
     for (std::size_t start = 0, end; (end = list.find(separator, start)) != kNoPosition;
          start = end + separator.size()) {

@@ -1,6 +1,7 @@
 // Lead bytes of a Windows code page, as the system reports them.
 #include <windows.h>
 
+#include <memory>
 #include "notes/address/code_page.h"
 
 namespace tess::notes {
@@ -15,9 +16,13 @@ CodePage windowsCodePage(unsigned codePage) {
   return page;
 }
 
+namespace {
+std::unique_ptr<CodePage> g_ansiCodePage;  // made on first use (a guarded static would leak)
+}  // namespace
+
 const CodePage& ansiCodePage() {
-  static const CodePage page = windowsCodePage(0);
-  return page;
+  if (!g_ansiCodePage) g_ansiCodePage = std::make_unique<CodePage>(windowsCodePage(0));
+  return *g_ansiCodePage;
 }
 
 }  // namespace tess::notes

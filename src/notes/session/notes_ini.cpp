@@ -3,6 +3,7 @@
 // per-user settings file of a sibling product.
 #include <string>
 
+#include "base/lazy.h"
 #include "base/profile_file.h"
 #include "notes/session/notes_session.h"
 #include "notes/session/notes_status.h"
@@ -39,10 +40,11 @@ std::string configDirCopy;
 
 void setNotesConfigDir(const std::string& directory) { configDirCopy = directory; }
 
-C_LotusNotes_Ini& notesIni() {
-  static C_LotusNotes_Ini record;
-  return record;
-}
+namespace {
+tess::Lazy<C_LotusNotes_Ini> g_notesIni;
+}  // namespace
+
+C_LotusNotes_Ini& notesIni() { return g_notesIni.get(); }
 
 void C_LotusNotes_Ini::ImportUserSettings(const NotesConfig& config) {
   ProfileFile user(userSettingsPath(configDirCopy));

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "base/lazy.h"
 #include "notes/address/code_page.h"
 #include "notes/email/address_directory.h"
 #include "notes/email/mail_rules.h"
@@ -155,10 +156,9 @@ namespace {
 constexpr int kMessageSize = 512;
 
 // The directory library is loaded once, when the first address needs it.
-NotesNameDirectory& nameDirectory() {
-  static NotesNameDirectory directory;
-  return directory;
-}
+tess::Lazy<NotesNameDirectory> g_nameDirectory;
+
+NotesNameDirectory& nameDirectory() { return g_nameDirectory.get(); }
 
 std::string privateNotesIni() {
   const C_LotusNotes_Global* global = notesGlobal();

@@ -3,9 +3,9 @@
 #include "organizer/file/org_session.h"
 
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
+#include "base/lazy.h"
 
 namespace tess::organizer {
 namespace {
@@ -28,15 +28,17 @@ std::string ownModuleFolder() {
   return folder;
 }
 
-const OrgApiLibrary* orgApi() {
-  static std::once_flag once;
-  static std::unique_ptr<OrgApiLibrary> library;
-  std::call_once(once, [] {
+// Loaded once for each load of the plug-in (the plug-in runs on the engine's thread alone).
+struct OrgApiHolder {
+  std::unique_ptr<OrgApiLibrary> library;
+  OrgApiHolder() {
     library = OrgApiLibrary::load(ownModuleFolder() + kLibraryName);
     if (!library) library = OrgApiLibrary::load(kLibraryName);
-  });
-  return library.get();
-}
+  }
+};
+tess::Lazy<OrgApiHolder> g_orgApi;
+
+const OrgApiLibrary* orgApi() { return g_orgApi.get().library.get(); }
 
 JXStatus beginOrgSession(std::int32_t appCode, OrgSession** out) {
   auto* session = new (std::nothrow) OrgSession{};

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/lazy.h"
 #include "contracts/jx_status.h"
 
 namespace tess::sdk {
@@ -10,9 +11,8 @@ void ErrorLogReporter::report(const char* source, int line, JXStatus code, std::
   JXUTErrSL(source, line, std::string(text).c_str(), code, code);
 }
 
-RuleReporter* errorLog() {
-  static ErrorLogReporter reporter;
-  return &reporter;
-}
+tess::Lazy<ErrorLogReporter> g_errorLogReporter;
+
+RuleReporter* errorLog() { return &g_errorLogReporter.get(); }
 
 }  // namespace tess::sdk

@@ -295,10 +295,7 @@ class Stepper {
 
 }  // namespace
 
-std::int32_t lastCalendarDay() {
-  static const std::int32_t last = *dayNumber(Date{kLastCalendarYear, 12, 31});
-  return last;
-}
+std::int32_t lastCalendarDay() { return *dayNumber(Date{kLastCalendarYear, 12, 31}); }
 
 NextOccurrence nextOccurrence(const Recurrence& rule, std::optional<std::int32_t> previous,
                               RuleReporter* reporter) {

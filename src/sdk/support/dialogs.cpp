@@ -54,8 +54,11 @@ void setUpPrompt(HWND dialog, JXPasswordPrompt* prompt) {
   ::SendDlgItemMessageA(dialog, kJxPasswordEdit2, EM_LIMITTEXT, kJxMaxPassword, 0);
 }
 
+HBRUSH g_promptBackground = nullptr;  // made with the first prompt (a guarded static would leak)
+
 INT_PTR CALLBACK promptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  static HBRUSH background = ::CreateSolidBrush(kBackground);
+  if (!g_promptBackground) g_promptBackground = ::CreateSolidBrush(kBackground);
+  const HBRUSH background = g_promptBackground;
   auto* prompt = reinterpret_cast<JXPasswordPrompt*>(::GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
     case WM_INITDIALOG:

@@ -9,6 +9,7 @@
 
 #include "base/bounded_text.h"
 #include "base/handles.h"
+#include "base/lazy.h"
 #include "sdk/support/log_state.h"
 #include "sdk/support/option_file.h"
 
@@ -224,10 +225,11 @@ void setLogOpenRetryDelay(DWORD milliseconds) { detail::logState().retryDelay = 
 
 namespace tess::sdk::detail {
 
-LogState& logState() {
-  static LogState state;
-  return state;
-}
+namespace {
+tess::Lazy<LogState> g_logState;
+}  // namespace
+
+LogState& logState() { return g_logState.get(); }
 
 std::string folderOf(const std::string& path) {
   const auto slash = path.find_last_of('\\');
@@ -347,8 +349,18 @@ int JXUTBackupLogFile() { return g_entries.backupLogFile(); }
 void JXUTSetProfileID(const char* id) { g_entries.setProfileId(id); }
 const char* JXUTGetProfileID() { return g_entries.getProfileId(); }
 
+namespace {
+// Read on the first trace of each load of the library.
+int g_traceVerbosity = 0;
+bool g_traceVerbosityRead = false;
+}  // namespace
+
 JXStatus JXTracePrintf(int level, const char* format, ...) {
-  static const int verbosity = tess::sdk::readSwitch("TranslatorLogVerbosity", 0);
+  if (!g_traceVerbosityRead) {
+    g_traceVerbosity = tess::sdk::readSwitch("TranslatorLogVerbosity", 0);
+    g_traceVerbosityRead = true;
+  }
+  const int verbosity = g_traceVerbosity;
   if (verbosity < level) return verbosity;
   char buffer[tess::sdk::kTraceBufferSize];
   va_list args;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/bounded_text.h"
+#include "base/lazy.h"
 #include "sdk/support/error_log.h"
 #include "sdk/support/option_file.h"
 
@@ -19,10 +20,9 @@ struct HeapLog {
   std::string owner = "[Unknown]";
 };
 
-HeapLog& heapLog() {
-  static HeapLog log;
-  return log;
-}
+tess::Lazy<HeapLog> g_heapLog;
+
+HeapLog& heapLog() { return g_heapLog.get(); }
 
 // One heap-log line: owner, operation, the new handle and pointer, then what applies of the
 // old handle, the old pointer and the size.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/bounded_text.h"
+#include "base/lazy.h"
 #include "sdk/transfer/transfer_status.h"
 #include "sdk/translator/cjx_xlate.h"
 
@@ -100,10 +101,11 @@ int CJXXConfig::WriteString(const char* section, const char* key, const char* te
   return written;
 }
 
-CJXXProfAcc& CJXXProfAcc::Instance() {
-  static CJXXProfAcc instance;
-  return instance;
-}
+namespace {
+tess::Lazy<CJXXProfAcc> g_profileAccess;
+}  // namespace
+
+CJXXProfAcc& CJXXProfAcc::Instance() { return g_profileAccess.get(); }
 
 void CJXXProfAcc::Bind(const CJXXProfile* profile) {
   if (profile != profile_) firstMirrorsSecond_ = false;

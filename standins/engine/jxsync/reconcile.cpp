@@ -9,10 +9,11 @@ bool isEngineField(const std::string& name) {
   return !name.empty() && name[0] == '_' && !isRepeatField(name);
 }
 
+const std::string kEmptyValue;
+
 const std::string& valueOf(const Fields& fields, const std::string& name) {
-  static const std::string empty;
   const auto found = fields.find(name);
-  return found == fields.end() ? empty : found->second;
+  return found == fields.end() ? kEmptyValue : found->second;
 }
 
 // The PC's record with the fields that changed on the phone taken over; whatever else the PC

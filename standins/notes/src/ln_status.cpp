@@ -6,6 +6,7 @@
 
 #include "base/bounded_text.h"
 #include "base/handles.h"
+#include "base/lazy.h"
 #include "ln_call_gate.h"
 #include "ln_internal.h"
 
@@ -65,10 +66,9 @@ class Gate {
   lnstandin::CallGate own_{};
 };
 
-lnstandin::CallGate& gate() {
-  static Gate g;
-  return g.switches();
-}
+tess::Lazy<Gate> g_gate;
+
+lnstandin::CallGate& gate() { return g_gate.get().switches(); }
 
 }  // namespace
 

@@ -20,6 +20,7 @@
 
 #include "base/bounded_text.h"
 #include "base/calendar.h"
+#include "base/lazy.h"
 #include "base/replace_file.h"
 #include "ln_internal.h"
 
@@ -282,10 +283,9 @@ void replayJournal(Store& s) {
   }
 }
 
-std::map<std::string, std::weak_ptr<Store>>& loaded() {
-  static std::map<std::string, std::weak_ptr<Store>> stores;
-  return stores;
-}
+tess::Lazy<std::map<std::string, std::weak_ptr<Store>>> g_loaded;
+
+std::map<std::string, std::weak_ptr<Store>>& loaded() { return g_loaded.get(); }
 
 std::string key(const std::string& path) {
   std::string k = path;
@@ -295,10 +295,9 @@ std::string key(const std::string& path) {
 }
 
 // Keeps each loaded store alive until the sessions end, so that every handle sees one copy.
-std::vector<std::shared_ptr<Store>>& pinned() {
-  static std::vector<std::shared_ptr<Store>> stores;
-  return stores;
-}
+tess::Lazy<std::vector<std::shared_ptr<Store>>> g_pinned;
+
+std::vector<std::shared_ptr<Store>>& pinned() { return g_pinned.get(); }
 
 }  // namespace
 
