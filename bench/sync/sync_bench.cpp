@@ -26,6 +26,7 @@
 #include "contracts/phone_connector.h"
 #include "paced_line.h"
 #include "phone/fields/field_tables.h"
+#include "support/open_handles.h"
 #include "support/test_env.h"
 
 namespace tess::test {
@@ -105,19 +106,6 @@ class PacedSync : public EngineRun {
   std::unique_ptr<linktest::SerialPhone> phone_;
 };
 
-// The process's open handles. Wine does not count them (GetProcessHandleCount gives 0), so each
-// handle value is asked in turn.
-DWORD openHandles() {
-  DWORD count = 0;
-  if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0) return count;
-  constexpr ULONG_PTR kHandleValues = 1 << 18;
-  for (ULONG_PTR value = 4; value < kHandleValues; value += 4) {
-    DWORD flags = 0;
-    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
-  }
-  return count;
-}
-
 void figure(const char* name, double value, double limit) {
   std::fprintf(g_out, "%s %.4f %.2f\n", name, value, limit);
   std::fflush(g_out);
@@ -145,7 +133,7 @@ TEST_F(PacedSync, HundredFullContacts) {
                kContacts, static_cast<unsigned long long>(first.bytes), first.connections, wire,
                first.seconds, static_cast<double>(first.connections) * setUp);
   EXPECT_LE(taken / wire, kWireLimit);
-  const DWORD afterFirst = openHandles();
+  const unsigned long afterFirst = openHandles();
 
   const auto second = timedSync();
   const double share = static_cast<double>(second.bytes) / static_cast<double>(first.bytes);
@@ -153,7 +141,7 @@ TEST_F(PacedSync, HundredFullContacts) {
   EXPECT_LE(share, kUnchangedLimit);
 
   for (int run = 3; run <= kRuns; ++run) ASSERT_EQ(synchronise(), 0) << "run " << run;
-  const DWORD afterLast = openHandles();
+  const unsigned long afterLast = openHandles();
   figure("handles_after_50_runs", static_cast<double>(afterLast) / afterFirst, 1.0);
   std::fprintf(g_out, "handles: %lu after the first run, %lu after %d\n", afterFirst, afterLast, kRuns);
   EXPECT_LE(afterLast, afterFirst);

@@ -7,23 +7,22 @@
 // may be first to use at once.
 #pragma once
 
+#include <memory>
+
 namespace tess {
 
 template <typename T>
 class Lazy {
  public:
   constexpr Lazy() = default;
-  Lazy(const Lazy&) = delete;
-  Lazy& operator=(const Lazy&) = delete;
-  ~Lazy() { delete object_; }
 
   T& get() {
-    if (!object_) object_ = new T();
+    if (!object_) object_ = std::make_unique<T>();
     return *object_;
   }
 
  private:
-  T* object_ = nullptr;
+  std::unique_ptr<T> object_;
 };
 
 }  // namespace tess

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/bounded_text.h"
+#include "base/lazy.h"
 #include "notes/notes_map_table.h"
 #include "notes/rules/datetime_text.h"
 #include "notes/session/notes_session.h"
@@ -421,11 +422,15 @@ void C_LotusNotes_Xlate::ResetRuleValues() { startDay_ = startTime_ = endDay_ = 
 namespace tess::notes {
 
 namespace {
-bool g_localeSet = false;  // once for each load of the plug-in (a guarded static would leak)
+// The ANSI code page's locale, set once for each load of the plug-in.
+struct AnsiLocale {
+  bool set = std::setlocale(LC_ALL, ".ACP") != nullptr;
+};
+tess::Lazy<AnsiLocale> g_ansiLocale;
 }  // namespace
 
 CJXXlate* CreateNotesTranslator(CJXXSdkData* owner) {
-  if (!g_localeSet) g_localeSet = std::setlocale(LC_ALL, ".ACP") != nullptr;
+  g_ansiLocale.get();
   try {
     return std::make_unique<C_LotusNotes_Xlate>(owner).release();
   } catch (const std::bad_alloc&) {

@@ -1,7 +1,7 @@
 // Lead bytes of a Windows code page, as the system reports them.
 #include <windows.h>
 
-#include <memory>
+#include "base/lazy.h"
 #include "notes/address/code_page.h"
 
 namespace tess::notes {
@@ -17,12 +17,12 @@ CodePage windowsCodePage(unsigned codePage) {
 }
 
 namespace {
-std::unique_ptr<CodePage> g_ansiCodePage;  // made on first use (a guarded static would leak)
+struct AnsiCodePage {
+  CodePage page = windowsCodePage(0);
+};
+tess::Lazy<AnsiCodePage> g_ansiCodePage;
 }  // namespace
 
-const CodePage& ansiCodePage() {
-  if (!g_ansiCodePage) g_ansiCodePage = std::make_unique<CodePage>(windowsCodePage(0));
-  return *g_ansiCodePage;
-}
+const CodePage& ansiCodePage() { return g_ansiCodePage.get().page; }
 
 }  // namespace tess::notes

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/bounded_text.h"
+#include "base/lazy.h"
 #include "sdk/support/files.h"
 #include "sdk/support/messages.h"
 
@@ -54,11 +55,14 @@ void setUpPrompt(HWND dialog, JXPasswordPrompt* prompt) {
   ::SendDlgItemMessageA(dialog, kJxPasswordEdit2, EM_LIMITTEXT, kJxMaxPassword, 0);
 }
 
-HBRUSH g_promptBackground = nullptr;  // made with the first prompt (a guarded static would leak)
+// Made with the first prompt of each load of the library.
+struct PromptBackground {
+  HBRUSH brush = ::CreateSolidBrush(kBackground);
+};
+tess::Lazy<PromptBackground> g_promptBackground;
 
 INT_PTR CALLBACK promptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!g_promptBackground) g_promptBackground = ::CreateSolidBrush(kBackground);
-  const HBRUSH background = g_promptBackground;
+  const HBRUSH background = g_promptBackground.get().brush;
   auto* prompt = reinterpret_cast<JXPasswordPrompt*>(::GetWindowLongPtrA(dialog, DWLP_USER));
   switch (message) {
     case WM_INITDIALOG:

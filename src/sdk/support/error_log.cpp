@@ -351,16 +351,14 @@ const char* JXUTGetProfileID() { return g_entries.getProfileId(); }
 
 namespace {
 // Read on the first trace of each load of the library.
-int g_traceVerbosity = 0;
-bool g_traceVerbosityRead = false;
+struct TraceVerbosity {
+  int level = tess::sdk::readSwitch("TranslatorLogVerbosity", 0);
+};
+tess::Lazy<TraceVerbosity> g_traceVerbosity;
 }  // namespace
 
 JXStatus JXTracePrintf(int level, const char* format, ...) {
-  if (!g_traceVerbosityRead) {
-    g_traceVerbosity = tess::sdk::readSwitch("TranslatorLogVerbosity", 0);
-    g_traceVerbosityRead = true;
-  }
-  const int verbosity = g_traceVerbosity;
+  const int verbosity = g_traceVerbosity.get().level;
   if (verbosity < level) return verbosity;
   char buffer[tess::sdk::kTraceBufferSize];
   va_list args;

@@ -214,7 +214,9 @@ class Section {
     // what the import put there.
     std::vector<PhoneEntry> phone;
     std::optional<PcReading> pc;
-    const int read = readBoth(&phone, &pc, history);
+    // The history stands in for what a read of the phone's changes does not list.
+    const int read =
+        readBoth(&phone, &pc, phoneStamp_ ? phoneRecordsOf(history) : std::vector<PhoneRecord>{});
     if (entry_.mode == kModeImport) clearImportFlag();
     if (read != 0) return read;
     const std::vector<PhoneRecord> firstReading = pc->phone;
@@ -474,20 +476,20 @@ class Section {
 
   // `known`: what the phone held when it was last read whole or completed, standing in for the
   // records that a read of the phone's changes does not list.
-  template <typename Known>
-  int readBoth(std::vector<PhoneEntry>* phone, std::optional<PcReading>* pc, const Known& known) {
+  int readBoth(std::vector<PhoneEntry>* phone, std::optional<PcReading>* pc,
+               const std::vector<PhoneRecord>& known) {
     progress(kProgressPhase, kPhaseReadPhone);
     progress(kProgressStatusText, 0);
     // The poll lets the front end pass on the user's Cancel between the phone's records.
-    auto read = PhoneSide(entry_.sectionType).read(since_, fresh_, [this] {
+    auto read = PhoneSide(entry_.sectionType).read(phoneStamp_, fresh_, [this] {
       progress(kProgressPoll, 0);
       return cancelled();
     });
     if (cancelled()) return fail(kJxCancelled, "cancelled");
     if (!read) return fail(kErrorPhoneRead, "the phone could not be read");
+    // The read-back after the writes then takes only what they changed.
     phoneStamp_ = read->stamp;
     if (read->stamp == 0) stampHeld_ = false;
-    since_ = read->stamp;  // the read-back after the writes takes only what they changed
     *phone = std::move(read->entries);
     dropOutOfRange(phone);
     progress(kProgressPhase, kPhaseReadApplication);
@@ -512,42 +514,36 @@ class Section {
     if (!takeMarks(run_, entry_.sectionType, historyFile.filename().string(), &tookLast)) {
       log_.line("The phone's change marks could not be claimed; every record is read.");
       fresh_ = 0;
-      tookLast = false;
     }
-    since_ = tookLast && entry_.mode != kModeImport ? lastStamp : 0;
-    if (lastStamp != 0 && !saveHistory(historyFile, history, 0)) since_ = fresh_ = 0;
+    phoneStamp_ = tookLast && entry_.mode != kModeImport ? lastStamp : 0;
+    if (lastStamp != 0 && !saveHistory(historyFile, history, 0)) phoneStamp_ = fresh_ = 0;
+  }
+
+  // The phone's records as the history keeps them: the single occurrences in place of a PC
+  // record written there as such.
+  static std::vector<PhoneRecord> phoneRecordsOf(const std::vector<HistoryPair>& history) {
+    std::vector<PhoneRecord> records;
+    for (const auto& pair : history) {
+      if (pair.occurrences == HistoryPair::kOnPhone)
+        records.insert(records.end(), pair.phoneOccurrences.begin(), pair.phoneOccurrences.end());
+      else
+        records.push_back({pair.phoneId, pair.phone});
+    }
+    return records;
   }
 
   // The records a read of changes did not list are as they were: each one is taken from what
   // the phone last held, unless it was listed as deleted or now lies outside the date range.
-  static void addUnlisted(std::vector<PhoneRecord>& to, const PhoneRecord& record,
-                          const std::set<std::string>& listed) {
-    if (!record.id.empty() && !listed.count(record.id)) to.push_back(record);
-  }
   void completeListing(PcReading& reading, const std::vector<PhoneEntry>& entries,
-                       const std::set<std::string>& deleted, const std::vector<HistoryPair>& history) {
-    std::vector<PhoneRecord> before;
-    for (const auto& pair : history) {
-      if (pair.occurrences == HistoryPair::kOnPhone)
-        before.insert(before.end(), pair.phoneOccurrences.begin(), pair.phoneOccurrences.end());
-      else
-        before.push_back({pair.phoneId, pair.phone});
-    }
-    completeListing(reading, entries, deleted, before);
-  }
-  void completeListing(PcReading& reading, const std::vector<PhoneEntry>& entries,
-                       const std::set<std::string>& deleted, const std::vector<PhoneRecord>& before) {
+                       const std::set<std::string>& deleted, const std::vector<PhoneRecord>& known) {
     std::set<std::string> listed = deleted;
     for (const auto& e : entries) listed.insert(e.id);
-    std::vector<PhoneRecord> unlisted;
-    for (const auto& record : before) addUnlisted(unlisted, record, listed);
-    for (auto& record : unlisted) {
-      if (!pcDateField_.empty() && !inRange(record.fields, pcDateField_)) {
+    for (const auto& record : known) {
+      if (record.id.empty() || !listed.insert(record.id).second) continue;
+      if (!pcDateField_.empty() && !inRange(record.fields, pcDateField_))
         outsidePhone_.insert(record.id);
-        continue;
-      }
-      listed.insert(record.id);
-      reading.phone.push_back(std::move(record));
+      else
+        reading.phone.push_back(record);
     }
   }
 
@@ -716,10 +712,10 @@ class Section {
   // The pairs of repeating records and their occurrences, by the id that stands for these.
   std::map<std::string, HistoryPair> occurrences_;
   std::vector<std::string> consumedPc_;  // the PC's occurrences that stand in for a record
-  // The phone's stamps: the one its changes are read from (0: read every record), the one a
-  // section read whole is taken under, and the one the phone now holds. `stampHeld_` turns false
-  // when the phone may hold another.
-  std::uint32_t since_ = 0, fresh_ = 0, phoneStamp_ = 0;
+  // The phone's stamps: the one it holds as far as this run knows, which its changes are read
+  // from (0: read every record), and the one a section read whole is taken under. `stampHeld_`
+  // turns false when the phone may hold another.
+  std::uint32_t phoneStamp_ = 0, fresh_ = 0;
   bool stampHeld_ = true;
   std::set<std::string> listedPhone_;  // the records the last read listed
 };

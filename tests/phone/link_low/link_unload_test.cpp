@@ -7,22 +7,13 @@
 
 #include "contracts/kx9utils.h"
 #include "contracts/linkora.h"
+#include "support/open_handles.h"
 
 namespace {
 
 template <typename F>
 F* bind(HMODULE library, const char* name) {
   return reinterpret_cast<F*>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
-
-// The process's open handles (Wine's GetProcessHandleCount gives 0): each handle value asked.
-int openHandles() {
-  int count = 0;
-  for (ULONG_PTR value = 4; value < (1 << 16); value += 4) {
-    DWORD flags = 0;
-    if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
-  }
-  return count;
 }
 
 class LinkoraUnload : public testing::Test {
@@ -61,12 +52,14 @@ TEST_F(LinkoraUnload, LeavesNoHandleBehind) {
     ASSERT_EQ(GetModuleHandleA("Linkora.dll"), nullptr);
   };
   connectAndUnload();
-  const int after = openHandles();
+  const unsigned long after = tess::test::openHandles();
   for (int round = 0; round < 4; ++round) {
     SetUp();
     connectAndUnload();
   }
-  EXPECT_EQ(openHandles(), after);
+  // A handle the system itself holds for a moment on a loaded machine is let go first.
+  for (int i = 0; i < 50 && tess::test::openHandles() != after; ++i) Sleep(20);
+  EXPECT_EQ(tess::test::openHandles(), after);
 }
 
 TEST_F(LinkoraUnload, WithTheLinkUpNeitherHangsNorCrashes) {

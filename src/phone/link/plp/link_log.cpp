@@ -5,6 +5,7 @@
 #include <cstdarg>
 
 #include "base/bounded_text.h"
+#include "base/lazy.h"
 
 namespace plp {
 
@@ -12,17 +13,11 @@ namespace plp {
 LogSinks defaultLogSinks();
 
 namespace {
-// Taken on first use, without a guarded local static: the thread runtime would keep a record of
-// the first calling thread, with a handle and an event, after each unload of the library.
-LogSinks g_sinks;
-bool g_sinksTaken = false;
-LogSinks& sinks() {
-  if (!g_sinksTaken) {
-    g_sinks = defaultLogSinks();
-    g_sinksTaken = true;
-  }
-  return g_sinks;
-}
+struct Sinks {
+  LogSinks current = defaultLogSinks();
+};
+tess::Lazy<Sinks> g_sinks;
+LogSinks& sinks() { return g_sinks.get().current; }
 }  // namespace
 
 LogSinks setLogSinks(LogSinks replacement) {
